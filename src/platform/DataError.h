@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// One mistake in a data file: where it is and what is wrong.
+struct DataError {
+    std::string file;
+    std::string pointer;
+    std::string message;
+
+    std::string toString() const {
+        return file + ":" + (pointer.empty() ? "/" : pointer) + ": " + message;
+    }
+};
+
+}  // namespace engine

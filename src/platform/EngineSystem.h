@@ -1,0 +1,15 @@
+#pragma once
+
+namespace engine {
+
+// A part of the engine that takes its turn in the frame (physics, input, tweens...).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void fixedStep(float /*dt*/) {}
+    virtual void processInput() {}
+    virtual void animate(float /*dt*/, float /*unscaledDt*/) {}
+    virtual void endOfFrame() {}
+};
+
+}  // namespace engine
