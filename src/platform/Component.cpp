@@ -8,9 +8,13 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
 
-Engine& Component::engine() const { return object_->engine(); }
+Engine& Component::engine() const {
+    return object_->engine();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -18,7 +22,9 @@ void Component::setEnabled(bool enabled) {
     if (object_) object_->engine().refreshComponent(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return activeNow_ && !destroyed_; }
+bool Component::isActiveAndEnabled() const {
+    return activeNow_ && !destroyed_;
+}
 
 RoutineHandle Component::startRoutine(Routine routine) {
     if (!object_ || !activeNow_) {
@@ -50,7 +56,9 @@ void Component::cancelInvoke(std::string_view operation) {
     engine().delayedCalls().cancel(*this, operation);
 }
 
-void Component::cancelInvoke() { engine().delayedCalls().cancelAll(*this); }
+void Component::cancelInvoke() {
+    engine().delayedCalls().cancelAll(*this);
+}
 
 bool Component::isInvoking(std::string_view operation) const {
     return engine().delayedCalls().pending(*this, operation);

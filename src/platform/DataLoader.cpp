@@ -14,7 +14,9 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-DataLoader::DataLoader(fs::path root) { setRoot(std::move(root)); }
+DataLoader::DataLoader(fs::path root) {
+    setRoot(std::move(root));
+}
 
 void DataLoader::setRoot(fs::path root) {
     std::error_code ec;
@@ -128,8 +130,8 @@ struct DataLoader::Build {
 namespace {
 
 const std::set<std::string, std::less<>> kObjectKeys = {
-    "name", "tag", "layer", "active", "position", "rotation", "scale",
-    "components", "children", "template", "overrides"};
+    "name",  "tag",        "layer",    "active",   "position", "rotation",
+    "scale", "components", "children", "template", "overrides"};
 
 Object* resolvePath(Object* root, std::vector<Object*>* sceneRoots, const std::string& path) {
     if (root) return root->findChild(path);
@@ -249,8 +251,7 @@ void DataLoader::Build::applyKeys(Object& o, const json& j, const std::string& p
                 continue;
             }
             for (std::size_t i = 0; i < v.size(); ++i) {
-                auto child =
-                    object(v[i], jsonPointerIndex(p, i), ctx.file, ctx.root, sceneRoots);
+                auto child = object(v[i], jsonPointerIndex(p, i), ctx.file, ctx.root, sceneRoots);
                 if (!child) continue;
                 child->parent_ = &o;
                 o.children_.push_back(std::move(child));
@@ -312,7 +313,8 @@ void DataLoader::Build::applyComponent(Object& o, const json& j, const std::stri
             }
     if (!target) {
         if (!type->create) {
-            ctx.error(jsonPointerChild(ptr, "type"), "component type '" + typeName + "' is abstract");
+            ctx.error(jsonPointerChild(ptr, "type"),
+                      "component type '" + typeName + "' is abstract");
             return;
         }
         auto made = Registry::instance().create(*type);

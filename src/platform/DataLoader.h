@@ -27,7 +27,8 @@ public:
     void setRoot(std::filesystem::path root);
 
     // The file behind a game path; refuses absolute paths and paths that leave the data folder.
-    std::optional<std::filesystem::path> resolve(std::string_view gamePath, std::string& error) const;
+    std::optional<std::filesystem::path> resolve(std::string_view gamePath,
+                                                 std::string& error) const;
     // Parsed once and kept.
     const nlohmann::json* document(std::string_view gamePath, std::vector<DataError>& errors);
     void clearCache() { cache_.clear(); }

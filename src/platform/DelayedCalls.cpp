@@ -10,8 +10,7 @@
 
 namespace engine {
 
-void DelayedCalls::add(Component& target, std::string_view operation, float delay,
-                       float interval) {
+void DelayedCalls::add(Component& target, std::string_view operation, float delay, float interval) {
     Call c;
     c.target = &target;
     c.raw = &target;

@@ -34,7 +34,9 @@ Engine& Engine::current() {
     return *gCurrent;
 }
 
-Engine* Engine::currentOrNull() { return gCurrent; }
+Engine* Engine::currentOrNull() {
+    return gCurrent;
+}
 
 Object& Engine::createObject(std::string name, Object* parent) {
     auto obj = std::make_unique<Object>(*this, std::move(name));
@@ -299,9 +301,13 @@ void Engine::applicationPause(bool paused) {
         if (Component* c = r.get()) c->onApplicationPause(paused);
 }
 
-void Engine::addSystem(EngineSystem* system) { systems_.push_back(system); }
+void Engine::addSystem(EngineSystem* system) {
+    systems_.push_back(system);
+}
 
-void Engine::removeSystem(EngineSystem* system) { std::erase(systems_, system); }
+void Engine::removeSystem(EngineSystem* system) {
+    std::erase(systems_, system);
+}
 
 Object* Engine::instantiate(std::string_view templatePath, Object* parent,
                             std::vector<DataError>* errors) {

@@ -13,7 +13,9 @@ template <class E>
 struct EnumNames;
 
 template <class E>
-concept NamedEnum = requires { EnumNames<E>::values; };
+concept NamedEnum = requires {
+    EnumNames<E>::values;
+};
 
 template <NamedEnum E>
 constexpr std::string_view enumName(E value) {

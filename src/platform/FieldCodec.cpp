@@ -25,15 +25,23 @@ std::string jsonPointerIndex(const std::string& pointer, std::size_t index) {
 
 std::string describeJsonType(const json& j) {
     switch (j.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "a boolean";
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "a boolean";
         case json::value_t::number_integer:
-        case json::value_t::number_unsigned: return "an integer";
-        case json::value_t::number_float: return "a number";
-        case json::value_t::string: return "a string";
-        case json::value_t::array: return "an array";
-        case json::value_t::object: return "an object";
-        default: return "an unexpected value";
+        case json::value_t::number_unsigned:
+            return "an integer";
+        case json::value_t::number_float:
+            return "a number";
+        case json::value_t::string:
+            return "a string";
+        case json::value_t::array:
+            return "an array";
+        case json::value_t::object:
+            return "an object";
+        default:
+            return "an unexpected value";
     }
 }
 
@@ -135,7 +143,8 @@ std::string bindArgument(const OperationInfo* op, ValueKind kind, const json& ar
                 return {};
             }
             Component* c = op && op->pickComponent ? op->pickComponent(*o) : nullptr;
-            if (!c) return "argument object '" + o->path() + "' has no component of the wanted type";
+            if (!c)
+                return "argument object '" + o->path() + "' has no component of the wanted type";
             out = Ref<Component>(c);
             return {};
         }
@@ -200,7 +209,8 @@ bool readEventList(const json& j, const std::string& p, LoadContext& ctx, EventL
                     for (Component* c : target->components()) {
                         if (!wanted->isInstance(*c)) continue;
                         const OperationInfo* op = wanted->operation(name);
-                        if (!op) return "component " + wanted->name + " has no operation '" + name + "'";
+                        if (!op)
+                            return "component " + wanted->name + " has no operation '" + name + "'";
                         slot->component = c;
                         return bindArgument(op, op->arg, arg, resolve, slot->argument);
                     }

@@ -34,7 +34,9 @@ template <class S>
 struct StructFields;
 
 template <class S>
-concept DescribedStruct = requires { StructFields<S>::isDescribed; };
+concept DescribedStruct = requires {
+    StructFields<S>::isDescribed;
+};
 
 template <class S>
 class StructBuilder;
@@ -114,7 +116,8 @@ struct FieldCodec<Vec2> {
         return true;
     }
     static json schema() {
-        return {{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 2}, {"maxItems", 2}};
+        return {
+            {"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 2}, {"maxItems", 2}};
     }
 };
 
@@ -127,7 +130,8 @@ struct FieldCodec<Vec3> {
         return true;
     }
     static json schema() {
-        return {{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 2}, {"maxItems", 3}};
+        return {
+            {"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 2}, {"maxItems", 3}};
     }
 };
 
@@ -151,7 +155,8 @@ struct FieldCodec<Color> {
                 out = *c;
                 return true;
             }
-        ctx.error(p, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", found " + describeJsonType(j));
+        ctx.error(p,
+                  "expected a colour \"#rrggbb\" or \"#rrggbbaa\", found " + describeJsonType(j));
         return false;
     }
     static json schema() {
@@ -173,7 +178,8 @@ struct FieldCodec<E> {
                 return true;
             }
         std::string found = j.is_string() ? "'" + j.get<std::string>() + "'" : describeJsonType(j);
-        ctx.error(p, "unknown enumeration value " + found + " (expected one of " + expected() + ")");
+        ctx.error(p,
+                  "unknown enumeration value " + found + " (expected one of " + expected() + ")");
         return false;
     }
     static json schema() {

@@ -21,17 +21,26 @@ LogState& state() {
 
 const char* prefix(Log::Level level) {
     switch (level) {
-        case Log::Level::Warning: return "warning: ";
-        case Log::Level::Error: return "error: ";
-        default: return "";
+        case Log::Level::Warning:
+            return "warning: ";
+        case Log::Level::Error:
+            return "error: ";
+        default:
+            return "";
     }
 }
 
 }  // namespace
 
-void Log::info(std::string_view line) { write(Level::Info, line); }
-void Log::warning(std::string_view line) { write(Level::Warning, line); }
-void Log::error(std::string_view line) { write(Level::Error, line); }
+void Log::info(std::string_view line) {
+    write(Level::Info, line);
+}
+void Log::warning(std::string_view line) {
+    write(Level::Warning, line);
+}
+void Log::error(std::string_view line) {
+    write(Level::Error, line);
+}
 
 void Log::write(Level level, std::string_view line) {
     auto& s = state();

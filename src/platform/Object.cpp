@@ -15,7 +15,9 @@ Object::~Object() {
     components_.clear();
 }
 
-void Object::setLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+void Object::setLayer(int layer) {
+    layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+}
 
 bool Object::activeInHierarchy() const {
     for (const Object* o = this; o; o = o->parent_)
@@ -79,7 +81,9 @@ Component* Object::getComponentByTypeName(std::string_view typeName) const {
     return nullptr;
 }
 
-bool Object::isDying(const Component& c) { return c.destroyed_ || c.destroyPending_; }
+bool Object::isDying(const Component& c) {
+    return c.destroyed_ || c.destroyPending_;
+}
 
 void Object::attach(std::unique_ptr<Component> component) {
     Component& c = *component;

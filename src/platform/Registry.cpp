@@ -105,33 +105,32 @@ json Registry::exportSchema() const {
         variants.push_back({{"$ref", "#/$defs/" + name}});
     }
     json vec3 = FieldCodec<Vec3>::schema();
-    json object = {
-        {"type", "object"},
-        {"properties",
-         {{"name", {{"type", "string"}}},
-          {"tag", {{"type", "string"}}},
-          {"layer", {{"type", "integer"}, {"minimum", 0}, {"maximum", 31}}},
-          {"active", {{"type", "boolean"}}},
-          {"position", vec3},
-          {"rotation", vec3},
-          {"scale", vec3},
-          {"template", {{"type", "string"}}},
-          {"components", {{"type", "array"}, {"items", {{"oneOf", variants}}}}},
-          {"children", {{"type", "array"}, {"items", {{"$ref", "#/$defs/_object"}}}}},
-          {"overrides", {{"type", "array"}, {"items", {{"type", "object"}}}}}}},
-        {"additionalProperties", false}};
+    json object = {{"type", "object"},
+                   {"properties",
+                    {{"name", {{"type", "string"}}},
+                     {"tag", {{"type", "string"}}},
+                     {"layer", {{"type", "integer"}, {"minimum", 0}, {"maximum", 31}}},
+                     {"active", {{"type", "boolean"}}},
+                     {"position", vec3},
+                     {"rotation", vec3},
+                     {"scale", vec3},
+                     {"template", {{"type", "string"}}},
+                     {"components", {{"type", "array"}, {"items", {{"oneOf", variants}}}}},
+                     {"children", {{"type", "array"}, {"items", {{"$ref", "#/$defs/_object"}}}}},
+                     {"overrides", {{"type", "array"}, {"items", {{"type", "object"}}}}}}},
+                   {"additionalProperties", false}};
     defs["_object"] = object;
     return {{"$schema", "https://json-schema.org/draft/2020-12/schema"},
             {"title", "Prank House data file"},
             {"$defs", defs},
             {"oneOf",
-             json::array({{{"$ref", "#/$defs/_object"}},
-                          {{"type", "object"},
-                           {"properties",
-                            {{"name", {{"type", "string"}}},
-                             {"objects",
-                              {{"type", "array"}, {"items", {{"$ref", "#/$defs/_object"}}}}}}},
-                           {"required", json::array({"objects"})}}})}};
+             json::array(
+                 {{{"$ref", "#/$defs/_object"}},
+                  {{"type", "object"},
+                   {"properties",
+                    {{"name", {{"type", "string"}}},
+                     {"objects", {{"type", "array"}, {"items", {{"$ref", "#/$defs/_object"}}}}}}},
+                   {"required", json::array({"objects"})}}})}};
 }
 
 }  // namespace engine

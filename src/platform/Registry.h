@@ -39,7 +39,11 @@ public:
         e.set = [member](Owner& o, const json& j, const std::string& p, LoadContext& ctx) {
             return FieldCodec<M>::read(j, p, ctx, static_cast<Target&>(o).*member);
         };
-        if constexpr (requires(M m) { m.size(); m.begin(); } && !std::is_same_v<M, std::string>)
+        if constexpr (requires(M m) {
+                          m.size();
+                          m.begin();
+                      } &&
+                      !std::is_same_v<M, std::string>)
             e.length = [member](const Owner& o) -> std::optional<std::size_t> {
                 return (static_cast<const Target&>(o).*member).size();
             };
@@ -89,7 +93,8 @@ bool FieldCodec<S>::read(const json& j, const std::string& p, LoadContext& ctx, 
     const auto& fields = structFieldList<S>();
     bool ok = true;
     for (auto& [key, value] : j.items()) {
-        auto it = std::find_if(fields.begin(), fields.end(), [&](auto& f) { return f.name == key; });
+        auto it =
+            std::find_if(fields.begin(), fields.end(), [&](auto& f) { return f.name == key; });
         if (it == fields.end()) {
             ctx.error(jsonPointerChild(p, key), "unknown field '" + key + "'");
             ok = false;
@@ -177,8 +182,7 @@ struct OpArg<E> {
     static E get(const Value& v) { return static_cast<E>(std::get<int>(v)); }
 };
 template <class C>
-    requires(std::is_base_of_v<Component, C>)
-struct OpArg<C*> {
+requires(std::is_base_of_v<Component, C>) struct OpArg<C*> {
     static constexpr ValueKind kind = ValueKind::ComponentRef;
     static C* get(const Value& v) { return dynamic_cast<C*>(std::get<Ref<Component>>(v).get()); }
 };
@@ -296,10 +300,10 @@ void TypeBuilder<T>::inherit() {
 
 // Declares a component type; the block that follows describes its fields and operations:
 //   PH_COMPONENT(PinHandler) { t.field("openPosition", &PinHandler::openPosition); }
-#define PH_COMPONENT(Type)                                                              \
-    static void ph_describe_##Type(::engine::TypeBuilder<Type>& t);                     \
-    [[maybe_unused]] static const bool ph_registered_##Type =                          \
-        ::engine::Registry::declare<Type>(#Type, &ph_describe_##Type);                  \
+#define PH_COMPONENT(Type)                                             \
+    static void ph_describe_##Type(::engine::TypeBuilder<Type>& t);    \
+    [[maybe_unused]] static const bool ph_registered_##Type =          \
+        ::engine::Registry::declare<Type>(#Type, &ph_describe_##Type); \
     static void ph_describe_##Type([[maybe_unused]] ::engine::TypeBuilder<Type>& t)
 
 // In a header, after the record: lets data fill it field by field.

@@ -131,11 +131,16 @@ bool RoutineScheduler::ready(const RoutineRecord& r) const {
     if (r.running || r.finished || r.stopped) return false;
     const bool laterFrame = time_.frameCount() > r.frameSet;
     switch (r.wait) {
-        case RoutineWait::GameTime: return laterFrame && time_.time() >= r.due - 1e-9;
-        case RoutineWait::RealTime: return laterFrame && time_.realTime() >= r.due - 1e-9;
-        case RoutineWait::NextFrame: return laterFrame;
-        case RoutineWait::Until: return laterFrame && (!r.until || r.until());
-        default: return false;
+        case RoutineWait::GameTime:
+            return laterFrame && time_.time() >= r.due - 1e-9;
+        case RoutineWait::RealTime:
+            return laterFrame && time_.realTime() >= r.due - 1e-9;
+        case RoutineWait::NextFrame:
+            return laterFrame;
+        case RoutineWait::Until:
+            return laterFrame && (!r.until || r.until());
+        default:
+            return false;
     }
 }
 
@@ -186,9 +191,8 @@ bool RoutineScheduler::isRunning(RoutineHandle handle) const {
 }
 
 std::size_t RoutineScheduler::count() const {
-    return static_cast<std::size_t>(std::count_if(records_.begin(), records_.end(), [](auto& r) {
-        return !r->finished && !r->stopped;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        records_.begin(), records_.end(), [](auto& r) { return !r->finished && !r->stopped; }));
 }
 
 void RoutineScheduler::sweep() {
@@ -197,8 +201,8 @@ void RoutineScheduler::sweep() {
         if (r->running) return false;
         return r->finished || r->stopped || !r->owner;
     };
-    bool anyRunning = std::any_of(records_.begin(), records_.end(),
-                                  [](auto& r) { return r->running; });
+    bool anyRunning =
+        std::any_of(records_.begin(), records_.end(), [](auto& r) { return r->running; });
     if (anyRunning) {
         // Only drop records that no active resume chain can still look up.
         for (auto& r : records_)
@@ -214,9 +218,9 @@ void RoutineScheduler::sweep() {
             r->handle.destroy();
             r->handle = {};
         }
-    records_.erase(std::remove_if(records_.begin(), records_.end(),
-                                  [](auto& r) { return !r->handle; }),
-                   records_.end());
+    records_.erase(
+        std::remove_if(records_.begin(), records_.end(), [](auto& r) { return !r->handle; }),
+        records_.end());
 }
 
 }  // namespace engine

@@ -31,7 +31,9 @@ std::vector<Transform*> Transform::children() const {
     return out;
 }
 
-std::size_t Transform::childCount() const { return owner_.children().size(); }
+std::size_t Transform::childCount() const {
+    return owner_.children().size();
+}
 
 Transform* Transform::child(std::size_t index) const {
     auto kids = owner_.children();

@@ -127,8 +127,8 @@ const Broken kBroken[] = {
     {"wrong type", R"({"components":[{"type":"LifecycleProbe","counter":"three"}]})",
      "/components/0/counter", "expected an integer, found a string"},
     {"bad vector", R"({"position":[1,"x"]})", "/position/1", "expected a number"},
-    {"bad colour", R"({"components":[{"type":"DataProbe","tint":"red"}]})",
-     "/components/0/tint", "expected a colour"},
+    {"bad colour", R"({"components":[{"type":"DataProbe","tint":"red"}]})", "/components/0/tint",
+     "expected a colour"},
     {"unknown enum", R"({"components":[{"type":"DataProbe","mood":"Sleepy"}]})",
      "/components/0/mood", "unknown enumeration value 'Sleepy' (expected one of Calm, Cross)"},
     {"dangling path", R"({"components":[{"type":"DataProbe","target":"Nowhere"}]})",
@@ -141,9 +141,11 @@ const Broken kBroken[] = {
      "/components/0/delays", "'delays' has 1 entries but 'objects' has 2"},
     {"struct field", R"({"components":[{"type":"DataProbe","spots":[{"mood":"Calm","where":1}]}]})",
      "/components/0/spots/0/where", "unknown field 'where'"},
-    {"unknown op", R"({"components":[{"type":"DataProbe","onFire":[{"target":"","call":"Explode"}]}]})",
+    {"unknown op",
+     R"({"components":[{"type":"DataProbe","onFire":[{"target":"","call":"Explode"}]}]})",
      "/components/0/onFire/0/target", "has no operation 'Explode'"},
-    {"op argument", R"({"components":[{"type":"DataProbe","onFire":[{"target":"","call":"SetActive","arg":1}]}]})",
+    {"op argument",
+     R"({"components":[{"type":"DataProbe","onFire":[{"target":"","call":"SetActive","arg":1}]}]})",
      "/components/0/onFire/0/target", "must be a boolean, found an integer"},
     {"missing template", R"({"children":[{"template":"Prefabs/Gone"}]})", "/children/0/template",
      "template 'Prefabs/Gone' could not be loaded"},
@@ -179,13 +181,12 @@ TEST_P(BrokenData, ReportsFileAndPointerAndBuildsNothing) {
     fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BrokenData, ::testing::ValuesIn(kBroken),
-                         [](const auto& param) {
-                             std::string n = param.param.name;
-                             for (char& c : n)
-                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, BrokenData, ::testing::ValuesIn(kBroken), [](const auto& param) {
+    std::string n = param.param.name;
+    for (char& c : n)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+    return n;
+});
 
 TEST(DataLoader, ValidateCollectsEveryErrorInAFile) {
     fs::path dir = fs::temp_directory_path() / ("ph_validate_" + std::to_string(::getpid()));

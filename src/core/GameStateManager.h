@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameState.h"
+#include "platform/Component.h"
+#include "platform/SceneLoad.h"
+
+// The one stack of game states for the whole run. Every screen change is a
+// request here; subscribers hear about each change through one static event.
+class GameStateManager : public engine::Component {
+public:
+    using OnGameStateChanged = std::function<void(GameState state)>;
+
+    // A multicast callback: handlers run in the order they were added.
+    class ChangedEvent {
+    public:
+        ChangedEvent() noexcept : nextId_(1) {}
+        int add(OnGameStateChanged handler);
+        void remove(int id);
+        bool empty() const { return handlers_.empty(); }
+        std::size_t size() const { return handlers_.size(); }
+        void clear() { handlers_.clear(); }
+        void notify(GameState state) const;
+
+    private:
+        std::vector<std::pair<int, OnGameStateChanged>> handlers_;
+        int nextId_;
+    };
+
+    static inline GameStateManager* Instance = nullptr;
+    static inline ChangedEvent OnGameStateChangedEvent;
+
+    std::vector<GameState> states;
+    GameState previousGameState = GameState::MAINMENU;
+
+    GameState GetCurrentGameState() const;
+    void ChangeGameState(GameState state);
+    void BackState();
+    std::shared_ptr<engine::SceneLoad> LoadSceneAsync(const std::string& scenePath);
+
+    void onFirstFrame() override;
+    void onDestroyed() override;
+
+private:
+    void push(GameState state);
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+
+// Typed accessors over the saved preferences (engine::PreferenceStore::current()).
+// Every call reads or writes the store at once; nothing is cached. Booleans are
+// saved as 1 and 0 and read true only when the stored number is 1. With no
+// store set, reads give the defaults and writes are skipped.
+class PreferenceHandler {
+public:
+    PreferenceHandler() = delete;
+
+    // "Level": the highest level reached (default 1).
+    static int currentLevel();
+    static void setCurrentLevel(int value);
+
+    // "Coins" (default 0); only Utilities::AddCoins sets it.
+    static int coins();
+    static void setCoins(int value);
+
+    // "TutorialLevel" + Utilities::currentSelectedLevel at the time of the call.
+    static bool isTutorialCompleted();
+    static void setIsTutorialCompleted(bool value);
+
+    // "RemoveAds" (default off).
+    static bool removeAds();
+
+    // "Sound" and "Music" (default on).
+    static bool IsSoundOn();
+    static void setIsSoundOn(bool value);
+    static bool IsMusicOn();
+    static void setIsMusicOn(bool value);
+
+    // "SPLASHDELAY", seconds (default 10).
+    static float splashSceneTransisionDelay();
+    static void setSplashSceneTransisionDelay(float value);
+
+    // "Level" + levelNo; every level counts as completed while
+    // Utilities::allLevelsUnlocked is set.
+    static bool GetLevelCompletedStatus(int levelNo);
+    static void SetLevelCompletedStatus(int levelNo);
+
+    // "GAME_PLAYED_FIRST_TIME" (default true). The setter only ever records
+    // that the first play has happened, whatever val is.
+    static bool GetIsGamePlayedFirstTime();
+    static void SetIsGamePlayedFirstTime(bool val);
+
+    // "GDPR": the saved consent decision. GDPRHandler's SetGDPRStatus and
+    // CheckGDPRStatus forward here.
+    static void SetGDPRStatus(int val);
+    static bool CheckGDPRStatus();
+
+    // "LastAppVersion": true on the first start and on the first start after
+    // a version change; records the current version and flushes the store.
+    // AdmobAdManager::IsFirstLaunchOrAppUpdate forwards here.
+    static bool IsFirstLaunchOrAppUpdate();
+
+    // The saved key of one level's completion flag and of the current tutorial flag.
+    static std::string levelCompletedKey(int levelNo);
+    static std::string tutorialKey();
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+// Stand-in for the menus manager until the popup framework lands: only the coin
+// counter refresh that Utilities::AddCoins needs. The full component replaces
+// this file and keeps Instance and CallUpdateUI.
+class MenusManager {
+public:
+    static inline MenusManager* Instance = nullptr;
+
+    // Refreshes every registered coin counter.
+    void CallUpdateUI();
+
+    // Returns an id for removeCoinCounterListener; a counter removes itself
+    // before it goes away.
+    int addCoinCounterListener(std::function<void()> listener);
+    void removeCoinCounterListener(int id);
+
+private:
+    struct Listener {
+        int id;
+        std::function<void()> call;
+    };
+    std::vector<Listener> listeners_;
+    int nextId_ = 1;
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <filesystem>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// Thrown when the preference file cannot be opened or is not a usable database.
+class PreferenceStoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The saved key-value preferences: one SQLite file, values of three kinds
+// (32-bit int, 32-bit float, string). Each write is its own committed
+// transaction, so nothing already written is lost to a crash or power cut.
+// A key holds one kind at a time; reading it as another kind gives the default.
+class PreferenceStore {
+public:
+    // Opens or creates the file; throws PreferenceStoreError if it is unusable.
+    explicit PreferenceStore(const std::filesystem::path& file);
+    ~PreferenceStore();
+
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    int getInt(std::string_view key, int defaultValue) const;
+    void setInt(std::string_view key, int value);
+    float getFloat(std::string_view key, float defaultValue) const;
+    void setFloat(std::string_view key, float value);
+    std::string getString(std::string_view key, std::string_view defaultValue) const;
+    void setString(std::string_view key, std::string_view value);
+
+    bool hasKey(std::string_view key) const;
+    void deleteKey(std::string_view key);
+    void deleteAll();
+
+    // Writes are durable already; this also folds the write-ahead log into the
+    // main file so the file alone holds everything.
+    void flush();
+
+    const std::filesystem::path& file() const { return file_; }
+
+    // The store the game's static accessors use; null until the app sets one.
+    static PreferenceStore* current();
+    static void setCurrent(PreferenceStore* store);
+
+private:
+    enum class Kind { Int = 0, Float = 1, String = 2 };
+
+    sqlite3_stmt* prepare(const char* sql);
+    void exec(const char* sql);
+    std::string pragmaText(const char* sql);
+    // Steps a prepared write to completion; failures are logged, not thrown,
+    // because the game carries on without its saves rather than stopping.
+    void runWrite(sqlite3_stmt* stmt, std::string_view key, const char* what);
+    void fail(const std::string& what) const;
+
+    std::filesystem::path file_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    // One connection and its statements are shared; a service thread may read too.
+    mutable std::mutex mutex_;
+};
+
+}  // namespace engine
