@@ -1,5 +1,6 @@
 #include "platform/DataLoader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -449,7 +450,13 @@ std::vector<DataError> DataLoader::validateFile(const fs::path& dataRoot, const 
     } else {
         scratch.loader().buildTemplate(scratch, gamePath, errors);
     }
-    return errors;
+    // A template used twice reports its mistakes once.
+    std::vector<DataError> unique;
+    for (auto& e : errors)
+        if (std::none_of(unique.begin(), unique.end(),
+                         [&](const DataError& u) { return u.toString() == e.toString(); }))
+            unique.push_back(e);
+    return unique;
 }
 
 }  // namespace engine

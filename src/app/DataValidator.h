@@ -1,0 +1,12 @@
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+
+// Loads every data file under a folder through the loaders the game uses and
+// prints every mistake with its file and JSON pointer.
+class DataValidator {
+public:
+    // Returns how many errors were found.
+    static int validate(const std::filesystem::path& dataRoot, std::ostream& out);
+};

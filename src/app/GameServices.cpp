@@ -1,0 +1,81 @@
+#include "app/GameServices.h"
+
+#include "platform/Application.h"
+#include "platform/Log.h"
+#include "platform/Reachability.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An unreadable save is kept beside the new one for recovery, never overwritten.
+std::unique_ptr<engine::PreferenceStore> openPrefs(const fs::path& file, std::string& error) {
+    try {
+        return std::make_unique<engine::PreferenceStore>(file);
+    } catch (const engine::PreferenceStoreError& e) {
+        engine::Log::error(std::string("preferences unreadable: ") + e.what());
+    }
+    std::error_code ec;
+    fs::path aside = file;
+    aside += ".unreadable";
+    fs::rename(file, aside, ec);
+    if (ec) {
+        error = "cannot move the unreadable save " + file.string() + " aside: " + ec.message();
+        return nullptr;
+    }
+    engine::Log::warning("unreadable save moved to " + aside.string() + "; starting afresh");
+    try {
+        return std::make_unique<engine::PreferenceStore>(file);
+    } catch (const engine::PreferenceStoreError& e) {
+        error = e.what();
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<GameServices> GameServices::start(const GameOptions& o, std::string& error) {
+    std::unique_ptr<GameServices> s(new GameServices());
+    engine::Application::setHeadless(o.headless);
+    engine::Log::setEchoToStderr(!o.quiet);
+    try {
+        s->settings_ = std::make_unique<engine::Settings>(
+            engine::Settings::load(o.dataRoot / "settings.json"));
+    } catch (const engine::SettingsError& e) {
+        error = e.what();
+        return nullptr;
+    }
+    engine::Settings::setCurrent(s->settings_.get());
+    engine::Application::setDataDirectory(o.dataDir);
+    if (!engine::Application::ensureDataDirectory()) {
+        error = "cannot create the data directory " + engine::Application::dataDirectory().string();
+        return nullptr;
+    }
+    s->dataDir_ = engine::Application::dataDirectory();
+    engine::Log::openFile(s->dataDir_ / "prankhouse.log");
+    engine::Reachability::setOffline(o.offline);
+
+    s->prefs_ = openPrefs(s->dataDir_ / "prefs.sqlite", error);
+    if (!s->prefs_) return nullptr;
+    engine::PreferenceStore::setCurrent(s->prefs_.get());
+
+    engine::SimulatedAnalyticsOptions ao;
+    ao.dataDirectory = s->dataDir_;
+    ao.remoteConfigFile = o.remoteConfig;
+    ao.offline = o.offline || !engine::Reachability::isReachable();
+    s->analytics_ = std::make_unique<engine::SimulatedAnalytics>(ao);
+    return s;
+}
+
+GameServices::~GameServices() {
+    analytics_.reset();
+    if (engine::PreferenceStore::current() == prefs_.get())
+        engine::PreferenceStore::setCurrent(nullptr);
+    prefs_.reset();
+    if (engine::Settings::current() == settings_.get()) engine::Settings::setCurrent(nullptr);
+    engine::Log::closeFile();
+}
+
+void GameServices::afterFrame(double realTime) {
+    analytics_->poll(realTime);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/PreferenceStore.h"
+#include "platform/Settings.h"
+#include "services/SimulatedAnalytics.h"
+
+// Everything a run of the game sets up before its first scene: settings, the
+// data directory and its log, the preference store and the simulated services.
+struct GameOptions {
+    std::filesystem::path dataRoot;      // the game's data/ folder
+    std::filesystem::path dataDir;       // saves, logs, service records; empty: the default
+    std::filesystem::path remoteConfig;  // stands for the remote-configuration server
+    bool offline = false;
+    bool headless = false;
+    bool quiet = false;
+};
+
+class GameServices {
+public:
+    // Null, with the reason in error, when something essential is unusable.
+    static std::unique_ptr<GameServices> start(const GameOptions& options, std::string& error);
+    ~GameServices();
+
+    const engine::Settings& settings() const { return *settings_; }
+    engine::PreferenceStore& prefs() { return *prefs_; }
+    engine::SimulatedAnalytics& analytics() { return *analytics_; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+
+    // Once per frame, after the frame: the services' own clocks and queues.
+    void afterFrame(double realTime);
+
+private:
+    GameServices() = default;
+    std::unique_ptr<engine::Settings> settings_;
+    std::unique_ptr<engine::PreferenceStore> prefs_;
+    std::unique_ptr<engine::SimulatedAnalytics> analytics_;
+    std::filesystem::path dataDir_;
+};

@@ -1,0 +1,321 @@
+#include "app/ScriptRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "core/GameStateManager.h"
+#include "core/Utilities.h"
+#include "platform/Engine.h"
+#include "platform/PreferenceStore.h"
+
+namespace {
+
+std::vector<std::string> tokenize(const std::string& line, std::string& error) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i >= line.size() || line[i] == '#') break;
+        std::string tok;
+        if (line[i] == '"') {
+            ++i;
+            while (i < line.size() && line[i] != '"') tok += line[i++];
+            if (i >= line.size()) {
+                error = "unterminated quote";
+                return {};
+            }
+            ++i;
+        } else {
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+                tok += line[i++];
+        }
+        out.push_back(tok);
+    }
+    return out;
+}
+
+std::optional<double> number(const std::string& s) {
+    double v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<GameState> stateNamed(const std::string& s) {
+    return engine::enumFromName<GameState>(s);
+}
+
+std::string stateName(GameState s) {
+    return std::string(engine::enumName(s));
+}
+
+std::string currentStack() {
+    auto* m = GameStateManager::Instance;
+    if (!m) return "(no game-state manager)";
+    std::string out;
+    for (GameState s : m->states) out += (out.empty() ? "" : ",") + stateName(s);
+    return out;
+}
+
+std::string boolText(bool b) {
+    return b ? "true" : "false";
+}
+
+std::string fmt(double v) {
+    std::ostringstream os;
+    os << v;
+    return os.str();
+}
+
+// The fields of Utilities a script may read, as text.
+std::optional<std::string> utilitiesField(const std::string& name) {
+    using U = Utilities;
+    const std::map<std::string, std::function<std::string()>> fields = {
+        {"SPINNER_AD_LOAD_WAIT", [] { return fmt(U::SPINNER_AD_LOAD_WAIT); }},
+        {"currentSelectedLevel", [] { return fmt(U::currentSelectedLevel); }},
+        {"coinsOnLevelComplete", [] { return fmt(U::coinsOnLevelComplete); }},
+        {"coinsOnWelcomeBack", [] { return fmt(U::coinsOnWelcomeBack); }},
+        {"currentHouseBG", [] { return fmt(U::currentHouseBG); }},
+        {"WaitBeforeLevelStart", [] { return fmt(U::WaitBeforeLevelStart); }},
+        {"ShowNextButtonAfterDelay", [] { return fmt(U::ShowNextButtonAfterDelay); }},
+        {"SkipIadAfter1st2Levels", [] { return boolText(U::SkipIadAfter1st2Levels); }},
+        {"NewSession", [] { return boolText(U::NewSession); }},
+        {"allLevelsUnlocked", [] { return boolText(U::allLevelsUnlocked); }},
+        {"is2ndInterstitial", [] { return boolText(U::is2ndInterstitial); }},
+        {"ShowIadBeforeLevelCompAndFail",
+         [] { return boolText(U::ShowIadBeforeLevelCompAndFail); }},
+        {"showLevel1Varient", [] { return boolText(U::showLevel1Varient); }},
+        {"isAppOpenAd_NoDisplay", [] { return boolText(U::isAppOpenAd_NoDisplay); }},
+        {"LevelNoVarient", [] { return U::LevelNoVarient; }},
+        {"LevelNoVarient2", [] { return U::LevelNoVarient2; }},
+        {"RegisterFirebasePaidEvents", [] { return boolText(U::RegisterFirebasePaidEvents); }},
+        {"adInterval", [] { return fmt(U::adInterval); }},
+        {"Timer", [] { return fmt(U::Timer); }},
+        {"nextSceneToLoadPath", [] { return U::nextSceneToLoadPath; }},
+    };
+    auto it = fields.find(name);
+    if (it == fields.end()) return std::nullopt;
+    return it->second();
+}
+
+// Numbers compare by value (within a small tolerance), anything else as text.
+bool sameValue(const std::string& actual, const std::string& expected) {
+    auto a = number(actual), e = number(expected);
+    if (a && e) return std::abs(*a - *e) <= 1e-4 * std::max(1.0, std::abs(*e));
+    return actual == expected;
+}
+
+}  // namespace
+
+double ScriptRunner::Context::waitedReal() const {
+    return engine.time().realTime() - startReal;
+}
+
+ScriptRunner::ScriptRunner() {
+    addBuiltins();
+}
+
+std::optional<ScriptRunner> ScriptRunner::fromFile(const std::filesystem::path& file,
+                                                   std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read script " + file.string();
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return fromText(ss.str(), file.string(), error);
+}
+
+std::optional<ScriptRunner> ScriptRunner::fromText(const std::string& text, const std::string& name,
+                                                   std::string& error) {
+    ScriptRunner r;
+    r.name_ = name;
+    std::istringstream in(text);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        std::string err;
+        auto toks = tokenize(line, err);
+        if (!err.empty()) {
+            error = name + ":" + std::to_string(n) + ": " + err;
+            return std::nullopt;
+        }
+        if (toks.empty()) continue;
+        Step s{n, toks[0], {toks.begin() + 1, toks.end()}};
+        r.steps_.push_back(std::move(s));
+    }
+    return r;
+}
+
+void ScriptRunner::addCommand(const std::string& verb, Command command) {
+    commands_[verb] = std::move(command);
+}
+
+ScriptRunner::Status ScriptRunner::advance(engine::Engine& engine) {
+    if (!failure_.empty()) return Status::Failed;
+    while (next_ < steps_.size()) {
+        const Step& s = steps_[next_];
+        auto it = commands_.find(s.verb);
+        auto where = name_ + ":" + std::to_string(s.line) + ": ";
+        if (it == commands_.end()) {
+            failure_ = where + "unknown command '" + s.verb + "'";
+            return Status::Failed;
+        }
+        if (!stepStarted_) {
+            stepStarted_ = true;
+            startGame_ = engine.time().time();
+            startReal_ = engine.time().realTime();
+            startFrame_ = engine.time().frameCount();
+        }
+        Context ctx{*this, engine, s, startGame_, startReal_, startFrame_, {}};
+        Outcome o = it->second(ctx);
+        if (o == Outcome::Fail) {
+            failure_ = where + s.verb + ": " + ctx.message;
+            return Status::Failed;
+        }
+        if (o == Outcome::Wait) return Status::Running;
+        stepStarted_ = false;
+        ++next_;
+    }
+    return Status::Done;
+}
+
+void ScriptRunner::addBuiltins() {
+    auto needArgs = [](Context& c, std::size_t lo, std::size_t hi) {
+        return c.step.args.size() >= lo && c.step.args.size() <= hi;
+    };
+    auto seconds = [](const std::string& s) { return number(s).value_or(-1); };
+    // A wait's optional timeout is its last argument.
+    auto timeoutOf = [](Context& c, std::size_t index) {
+        if (c.step.args.size() > index)
+            if (auto t = number(c.step.args[index])) return *t;
+        return c.runner.defaultTimeout;
+    };
+
+    addCommand("wait", [=](Context& c) {
+        if (!needArgs(c, 1, 1) || seconds(c.step.args[0]) < 0)
+            return c.fail("usage: wait SECONDS (game time)");
+        // Frozen game time cannot be waited out: fail rather than hang.
+        if (c.waitedReal() > seconds(c.step.args[0]) + c.runner.defaultTimeout)
+            return c.fail("game time did not advance (time scale 0?)");
+        return c.engine.time().time() - c.startGame >= seconds(c.step.args[0]) - 1e-9
+                   ? Outcome::Next
+                   : Outcome::Wait;
+    });
+    addCommand("wait-real", [=](Context& c) {
+        if (!needArgs(c, 1, 1) || seconds(c.step.args[0]) < 0)
+            return c.fail("usage: wait-real SECONDS");
+        return c.waitedReal() >= seconds(c.step.args[0]) - 1e-9 ? Outcome::Next : Outcome::Wait;
+    });
+    addCommand("wait-frames", [=](Context& c) {
+        if (!needArgs(c, 1, 1) || seconds(c.step.args[0]) < 0)
+            return c.fail("usage: wait-frames N");
+        return c.engine.time().frameCount() - c.startFrame >=
+                       static_cast<std::uint64_t>(seconds(c.step.args[0]))
+                   ? Outcome::Next
+                   : Outcome::Wait;
+    });
+    addCommand("wait-state", [=](Context& c) {
+        if (!needArgs(c, 1, 2)) return c.fail("usage: wait-state STATE [TIMEOUT]");
+        auto want = stateNamed(c.step.args[0]);
+        if (!want) return c.fail("unknown state '" + c.step.args[0] + "'");
+        auto* m = GameStateManager::Instance;
+        if (m && m->GetCurrentGameState() == *want) return Outcome::Next;
+        if (c.waitedReal() > timeoutOf(c, 1))
+            return c.fail("timed out waiting for " + c.step.args[0] + " (stack " + currentStack() +
+                          ")");
+        return Outcome::Wait;
+    });
+    addCommand("wait-event", [=](Context& c) {
+        if (!needArgs(c, 1, 2)) return c.fail("usage: wait-event DESIGN_EVENT [TIMEOUT]");
+        if (!c.runner.designEventLogged) return c.fail("no analytics in this run");
+        if (c.runner.designEventLogged(c.step.args[0])) return Outcome::Next;
+        if (c.waitedReal() > timeoutOf(c, 1))
+            return c.fail("timed out waiting for design event " + c.step.args[0]);
+        return Outcome::Wait;
+    });
+    addCommand("wait-active", [=](Context& c) {
+        if (!needArgs(c, 1, 2)) return c.fail("usage: wait-active PATH [TIMEOUT]");
+        engine::Object* o = c.engine.find(c.step.args[0]);
+        if (o && o->activeInHierarchy()) return Outcome::Next;
+        if (c.waitedReal() > timeoutOf(c, 1))
+            return c.fail("timed out waiting for " + c.step.args[0] + " to be active");
+        return Outcome::Wait;
+    });
+    addCommand("back", [=](Context& c) {
+        if (!needArgs(c, 0, 0)) return c.fail("usage: back");
+        if (c.runner.backKey) {
+            c.runner.backKey();
+        } else if (auto* m = GameStateManager::Instance) {
+            m->BackState();
+        } else {
+            return c.fail("no game-state manager to go back");
+        }
+        return Outcome::Next;
+    });
+    addCommand("assert-state", [=](Context& c) {
+        if (!needArgs(c, 1, 1)) return c.fail("usage: assert-state STATE");
+        auto want = stateNamed(c.step.args[0]);
+        if (!want) return c.fail("unknown state '" + c.step.args[0] + "'");
+        auto* m = GameStateManager::Instance;
+        if (!m) return c.fail("no game-state manager");
+        if (m->GetCurrentGameState() != *want)
+            return c.fail("expected " + c.step.args[0] + ", found " +
+                          stateName(m->GetCurrentGameState()));
+        return Outcome::Next;
+    });
+    addCommand("assert-stack", [=](Context& c) {
+        if (!needArgs(c, 1, 1)) return c.fail("usage: assert-stack STATE,STATE,...");
+        std::string found = currentStack();
+        if (found != c.step.args[0])
+            return c.fail("expected " + c.step.args[0] + ", found " + found);
+        return Outcome::Next;
+    });
+    addCommand("assert-pref", [=](Context& c) {
+        if (!needArgs(c, 3, 3)) return c.fail("usage: assert-pref int|float|string KEY VALUE");
+        auto* store = engine::PreferenceStore::current();
+        if (!store) return c.fail("no preference store");
+        const std::string& kind = c.step.args[0];
+        const std::string& key = c.step.args[1];
+        const std::string& want = c.step.args[2];
+        if (!store->hasKey(key)) return c.fail("key '" + key + "' was never written");
+        std::string found;
+        if (kind == "int")
+            found = std::to_string(store->getInt(key, 0));
+        else if (kind == "float")
+            found = fmt(store->getFloat(key, 0));
+        else if (kind == "string")
+            found = store->getString(key, "");
+        else
+            return c.fail("kind must be int, float or string");
+        if (!sameValue(found, want)) return c.fail(key + ": expected " + want + ", found " + found);
+        return Outcome::Next;
+    });
+    addCommand("assert-utilities", [=](Context& c) {
+        if (!needArgs(c, 2, 2)) return c.fail("usage: assert-utilities FIELD VALUE");
+        auto found = utilitiesField(c.step.args[0]);
+        if (!found) return c.fail("Utilities has no field '" + c.step.args[0] + "'");
+        if (!sameValue(*found, c.step.args[1]))
+            return c.fail(c.step.args[0] + ": expected " + c.step.args[1] + ", found " + *found);
+        return Outcome::Next;
+    });
+    addCommand("assert-active", [=](Context& c) {
+        if (!needArgs(c, 2, 2)) return c.fail("usage: assert-active PATH true|false");
+        engine::Object* o = c.engine.find(c.step.args[0]);
+        bool active = o && o->activeInHierarchy();
+        if (boolText(active) != c.step.args[1])
+            return c.fail(c.step.args[0] + (o ? "" : " (not found)") + ": expected active " +
+                          c.step.args[1] + ", found " + boolText(active));
+        return Outcome::Next;
+    });
+    addCommand("print", [](Context& c) {
+        std::string text;
+        for (auto& a : c.step.args) text += (text.empty() ? "" : " ") + a;
+        std::printf("%s\n", text.c_str());
+        return Outcome::Next;
+    });
+}

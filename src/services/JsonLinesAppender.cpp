@@ -1,0 +1,33 @@
+#include "services/JsonLinesAppender.h"
+
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "platform/Log.h"
+
+namespace engine {
+
+JsonLinesAppender::JsonLinesAppender(std::filesystem::path file) : file_(std::move(file)) {}
+
+bool JsonLinesAppender::append(const nlohmann::ordered_json& record) {
+    if (file_.empty()) return true;
+    // Invalid UTF-8 in a text is replaced rather than refused: the record still counts.
+    const std::string line =
+        record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    std::lock_guard lock(mutex_);
+    std::error_code ec;
+    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+    std::ofstream out(file_, std::ios::binary | std::ios::app);
+    out << line;
+    out.flush();
+    if (out) return true;
+    if (!warned_) {
+        warned_ = true;
+        Log::warning("cannot write service records to " + file_.string());
+    }
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "../platform/TempDirectory.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+};
+
+// Runs the real executable and collects what it prints (stdout and stderr).
+Result run(const std::string& args) {
+    Result r;
+    std::string cmd = std::string(PH_BINARY) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+const fs::path kFixtures = PH_TEST_FIXTURES;
+
+TEST(CommandLine, ValidateReportsFileAndPointerOnBrokenData) {
+    Result r = run("validate " + (kFixtures / "broken-data").string());
+    EXPECT_EQ(r.status, 1);
+    for (const char* want :
+         {"Levels/Broken.json:/children/0/position/1: expected a number",
+          "Levels/Broken.json:/children/1/components/0/type: unknown component type "
+          "'GameStateManagr'",
+          "Levels/Broken.json:/children/2/template: template 'Prefabs/Door' could not be loaded",
+          "4 errors"})
+        EXPECT_NE(r.out.find(want), std::string::npos) << want << "\n" << r.out;
+}
+
+TEST(CommandLine, ValidateAcceptsTheGamesData) {
+    Result r = run("validate");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(" 0 errors"), std::string::npos) << r.out;
+}
+
+TEST(CommandLine, SchemaListsEngineAndGameTypes) {
+    Result r = run("schema");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("\"GameStateManager\""), std::string::npos);
+}
+
+TEST(CommandLine, HeadlessScriptPassesAndFailsWithTheLineNamed) {
+    TempDirectory dir;
+    fs::path good = dir.path() / "good.txt";
+    std::ofstream(good) << "# back at the bottom asks to quit\n"
+                           "wait-frames 1\n"
+                           "assert-state MAINMENU\n"
+                           "back\n"
+                           "assert-stack MAINMENU,GAME_QUIT\n"
+                           "back\n"
+                           "assert-stack MAINMENU\n"
+                           "wait 0.5\n"
+                           "assert-utilities WaitBeforeLevelStart 3\n"
+                           "assert-utilities LevelNoVarient \"1,2,3,23,4,5,6,7,8,\"\n"
+                           "assert-active GameStateManager true\n";
+    Result ok = run("--headless --quiet --data-dir " + (dir.path() / "d").string() + " --script " +
+                    good.string());
+    EXPECT_EQ(ok.status, 0) << ok.out;
+    EXPECT_NE(ok.out.find("script: 10 of 10 steps done"), std::string::npos) << ok.out;
+    EXPECT_NE(ok.out.find("state stack: [MAINMENU]"), std::string::npos) << ok.out;
+
+    fs::path bad = dir.path() / "bad.txt";
+    std::ofstream(bad) << "wait-frames 1\nassert-state GAMEPLAY\n";
+    Result fail = run("--headless --quiet --data-dir " + (dir.path() / "d").string() +
+                      " --script " + bad.string());
+    EXPECT_EQ(fail.status, 2);
+    EXPECT_NE(fail.out.find("bad.txt:2: assert-state: expected GAMEPLAY, found MAINMENU"),
+              std::string::npos)
+        << fail.out;
+}
+
+TEST(CommandLine, MissingSceneIsAClearError) {
+    TempDirectory dir;
+    Result r = run("--headless --quiet --data-dir " + dir.path().string() +
+                   " --scene Scenes/Nowhere --frames 1");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("Scenes/Nowhere.json:/: file not found"), std::string::npos) << r.out;
+}
+
+}  // namespace
