@@ -58,6 +58,17 @@ int play(const GameOptions& game, const PlayOptions& p) {
     }
     engine::Engine eng(game.dataRoot);
     services->analytics().initialise();
+    if (script) {
+        script->designEventLogged = [&](const std::string& id) {
+            services->analytics().flush();
+            engine::AnalyticsEventStore store(
+                services->analytics().storeFile(),
+                engine::AnalyticsEventStore::OpenMode::CreateIfMissing);
+            for (auto& e : store.readAll())
+                if (e.kind == "design" && e.identifier == id) return true;
+            return false;
+        };
+    }
     std::vector<engine::DataError> errors;
     if (!eng.loadSceneNow(p.scene, &errors)) {
         for (auto& e : errors) std::fprintf(stderr, "%s\n", e.toString().c_str());
