@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Reachability.h"
+#include "platform/Services.h"
 
 namespace fs = std::filesystem;
 
@@ -64,10 +65,33 @@ std::unique_ptr<GameServices> GameServices::start(const GameOptions& o, std::str
     ao.remoteConfigFile = o.remoteConfig;
     ao.offline = o.offline || !engine::Reachability::isReachable();
     s->analytics_ = std::make_unique<engine::SimulatedAnalytics>(ao);
+    engine::Services::setAnalytics(s->analytics_.get());
+
+    engine::SimulatedAppAnalyticsOptions aa;
+    aa.dataDirectory = s->dataDir_;
+    s->appAnalytics_ = std::make_unique<engine::SimulatedAppAnalytics>(aa);
+    engine::Services::setAppAnalytics(s->appAnalytics_.get());
+
+    engine::SimulatedAttributionOptions at;
+    at.dataDirectory = s->dataDir_;
+    at.devKey = s->settings_->getString("/attribution/devKey", "");
+    s->attribution_ = std::make_unique<engine::SimulatedAttribution>(at);
+    engine::Services::setAttribution(s->attribution_.get());
+
+    engine::SimulatedSocialOptions so;
+    so.dataDirectory = s->dataDir_;
+    so.appId = s->settings_->getString("/social/appId", "");
+    if (ao.offline) so.startsThatNeverComplete = -1;
+    s->social_ = std::make_unique<engine::SimulatedSocial>(so);
+    engine::Services::setSocial(s->social_.get());
     return s;
 }
 
 GameServices::~GameServices() {
+    engine::Services::clear();
+    social_.reset();
+    attribution_.reset();
+    appAnalytics_.reset();
     analytics_.reset();
     if (engine::PreferenceStore::current() == prefs_.get())
         engine::PreferenceStore::setCurrent(nullptr);

@@ -8,6 +8,9 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Settings.h"
 #include "services/SimulatedAnalytics.h"
+#include "services/SimulatedAppAnalytics.h"
+#include "services/SimulatedAttribution.h"
+#include "services/SimulatedSocial.h"
 
 // Everything a run of the game sets up before its first scene: settings, the
 // data directory and its log, the preference store and the simulated services.
@@ -39,5 +42,8 @@ private:
     std::unique_ptr<engine::Settings> settings_;
     std::unique_ptr<engine::PreferenceStore> prefs_;
     std::unique_ptr<engine::SimulatedAnalytics> analytics_;
+    std::unique_ptr<engine::SimulatedAppAnalytics> appAnalytics_;
+    std::unique_ptr<engine::SimulatedAttribution> attribution_;
+    std::unique_ptr<engine::SimulatedSocial> social_;
     std::filesystem::path dataDir_;
 };

@@ -102,6 +102,7 @@ int play(const GameOptions& game, const PlayOptions& p) {
 int main(int argc, char** argv) {
     CLI::App app{"Prank House: pull the pins, land the prank."};
     app.require_subcommand(0, 1);
+    app.fallthrough();
 
     GameOptions game;
     PlayOptions play_;

@@ -87,6 +87,23 @@ TEST(CommandLine, HeadlessScriptPassesAndFailsWithTheLineNamed) {
         << fail.out;
 }
 
+TEST(CommandLine, RemoteConfigurationIsAppliedAndEventsAreSummarised) {
+    TempDirectory dir;
+    std::string common = "--headless --quiet --data-dir " + dir.path().string() +
+                         " --remote-config " + (kFixtures / "remote/remote-config.json").string();
+    Result r = run(common + " --script " + (kFixtures / "remote/applied.txt").string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    Result events = run("events --data-dir " + dir.path().string());
+    EXPECT_EQ(events.status, 0) << events.out;
+    EXPECT_NE(events.out.find("Facebook:Initialized"), std::string::npos) << events.out;
+
+    // Offline, the server never answers and the defaults stay.
+    fs::path offline = dir.path() / "offline.txt";
+    std::ofstream(offline) << "wait-real 3\nassert-utilities WaitBeforeLevelStart 3\n";
+    Result off = run(common + " --offline --script " + offline.string());
+    EXPECT_EQ(off.status, 0) << off.out;
+}
+
 TEST(CommandLine, MissingSceneIsAClearError) {
     TempDirectory dir;
     Result r = run("--headless --quiet --data-dir " + dir.path().string() +

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Every fixed identifier the game hands to the analytics service, kept in one place so that a
+// test can hold them all against the service's identifier rules. Identifiers built from run
+// values (levels, multipliers) appear here for every value the game can produce.
+struct GameEventIds {
+    GameEventIds() = delete;
+
+    static constexpr const char* FacebookInitialized = "Facebook:Initialized";
+    static constexpr const char* FacebookActivateApp = "Facebook:ActivateApp";
+
+    static constexpr const char* BusinessCurrency = "USD";
+    static constexpr const char* BusinessCartType = "InAPP";
+
+    struct Progression {
+        std::string first;
+        std::string second;
+        std::string third;
+    };
+    struct Resource {
+        std::string currency;
+        std::string itemType;
+        std::string itemId;
+    };
+    struct Business {
+        std::string currency;
+        std::string itemType;
+        std::string cartType;
+    };
+
+    static std::vector<std::string> designEvents();
+    static std::vector<Progression> progressions();
+    static std::vector<Resource> resources();
+    static std::vector<Business> businessEvents();
+};
