@@ -1,0 +1,55 @@
+#include "platform/TweenMessage.h"
+
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/ObjectOperations.h"
+#include "platform/Registry.h"
+
+namespace engine {
+namespace {
+
+// The argument as the operation wants it, or false when it cannot take it.
+bool coerce(const Value& in, ValueKind wanted, const OperationInfo* op, Value& out) {
+    ValueKind have = kindOf(in);
+    if (have == wanted) {
+        out = in;
+        return true;
+    }
+    if (wanted == ValueKind::Float && have == ValueKind::Int) {
+        out = static_cast<float>(std::get<int>(in));
+        return true;
+    }
+    if (wanted == ValueKind::ComponentRef && have == ValueKind::ObjectRef && op &&
+        op->pickComponent) {
+        Object* o = std::get<Ref<Object>>(in).get();
+        Component* c = o ? op->pickComponent(*o) : nullptr;
+        if (!c) return false;
+        out = Ref<Component>(c);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool TweenMessage::send(Object& target, std::string_view operation, const Value& argument) {
+    ValueKind kind;
+    if (ObjectOperations::find(operation, kind)) {
+        Value arg;
+        if (!coerce(argument, kind, nullptr, arg)) return false;
+        ObjectOperations::call(target, operation, arg);
+        return true;
+    }
+    for (Component* c : target.components()) {
+        const ComponentType* type = c->type();
+        const OperationInfo* op = type ? type->operation(operation) : nullptr;
+        if (!op) continue;
+        Value arg;
+        if (!coerce(argument, op->arg, op, arg)) return false;
+        op->call(*c, arg);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace engine
