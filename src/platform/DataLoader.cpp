@@ -48,9 +48,9 @@ std::optional<fs::path> DataLoader::resolve(std::string_view gamePath, std::stri
     std::error_code ec;
     fs::path real = fs::weakly_canonical(file, ec);
     if (!ec) {
-        auto rootStr = root_.string();
-        auto realStr = real.string();
-        if (realStr.compare(0, rootStr.size(), rootStr) != 0) {
+        // Component by component, so that a sibling folder like data2/ does not pass.
+        auto [rootEnd, realIt] = std::mismatch(root_.begin(), root_.end(), real.begin(), real.end());
+        if (rootEnd != root_.end()) {
             error = "data path '" + std::string(gamePath) + "' leaves the data folder";
             return std::nullopt;
         }
