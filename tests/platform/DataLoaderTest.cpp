@@ -84,6 +84,19 @@ TEST(DataLoader, RefusesPathsOutsideTheDataFolder) {
     EXPECT_EQ(*loader.resolve("Levels/Good", err), kData / "Levels/Good.json");
 }
 
+TEST(DataLoader, RefusesLinksThatLeadToASiblingFolder) {
+    fs::path base = fs::temp_directory_path() / ("ph_link_" + std::to_string(::getpid()));
+    fs::create_directories(base / "data");
+    fs::create_directories(base / "data2");
+    std::ofstream(base / "data2/x.json") << "{}";
+    fs::create_symlink(base / "data2", base / "data/Levels");
+    DataLoader loader(base / "data");
+    std::string err;
+    EXPECT_FALSE(loader.resolve("Levels/x", err));
+    EXPECT_NE(err.find("leaves the data folder"), std::string::npos);
+    fs::remove_all(base);
+}
+
 TEST(DataLoader, SceneLoadIsAsynchronousAndKeepsSurvivors) {
     Engine e(kData);
     ASSERT_TRUE(e.loadSceneNow("Scenes/First"));
