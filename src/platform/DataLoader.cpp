@@ -113,6 +113,7 @@ struct DataLoader::Build {
         ctx.file = file;
         ctx.root = root;
         ctx.sceneRoots = sceneRoots;
+        ctx.dataRoot = loader.root();
         return ctx;
     }
 

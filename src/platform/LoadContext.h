@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ public:
     std::vector<Object*>* sceneRoots = nullptr;
     Component* owner = nullptr;
     std::string field;
+    // The data folder being loaded from, for fields that name other data files.
+    std::filesystem::path dataRoot;
 
     void error(const std::string& pointer, const std::string& message) {
         errors_.push_back({file, pointer, message});
