@@ -84,11 +84,46 @@ std::unique_ptr<GameServices> GameServices::start(const GameOptions& o, std::str
     if (ao.offline) so.startsThatNeverComplete = -1;
     s->social_ = std::make_unique<engine::SimulatedSocial>(so);
     engine::Services::setSocial(s->social_.get());
+
+    engine::SimulatedNotificationsOptions no;
+    no.dataDirectory = s->dataDir_;
+    std::string permission = o.notificationPermission.empty()
+                                 ? s->settings_->getString("/notifications/permission",
+                                                           "grantedOnRequest")
+                                 : o.notificationPermission;
+    auto perm = engine::SimulatedNotificationsOptions::permissionNamed(permission);
+    if (!perm) {
+        error = "unknown notification permission '" + permission + "'";
+        return nullptr;
+    }
+    no.permission = *perm;
+    s->notifications_ = std::make_unique<engine::SimulatedNotifications>(no);
+    engine::Services::setNotifications(s->notifications_.get());
+    engine::SimulatedSimpleNotificationsOptions sn;
+    sn.dataDirectory = s->dataDir_;
+    s->simpleNotifications_ = std::make_unique<engine::SimulatedSimpleNotifications>(sn);
+    engine::Services::setSimpleNotifications(s->simpleNotifications_.get());
+
+    engine::SimulatedConsentOptions co;
+    co.dataDirectory = s->dataDir_;
+    std::string region = o.consentRegion.empty() ? s->settings_->consentRegion() : o.consentRegion;
+    auto reg = engine::SimulatedConsentOptions::regionNamed(region);
+    if (!reg) {
+        error = "unknown consent region '" + region + "'";
+        return nullptr;
+    }
+    co.region = *reg;
+    co.offline = ao.offline;
+    s->consent_ = std::make_unique<engine::SimulatedConsent>(co);
+    engine::Services::setConsent(s->consent_.get());
     return s;
 }
 
 GameServices::~GameServices() {
     engine::Services::clear();
+    consent_.reset();
+    simpleNotifications_.reset();
+    notifications_.reset();
     social_.reset();
     attribution_.reset();
     appAnalytics_.reset();

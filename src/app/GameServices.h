@@ -10,6 +10,9 @@
 #include "services/SimulatedAnalytics.h"
 #include "services/SimulatedAppAnalytics.h"
 #include "services/SimulatedAttribution.h"
+#include "services/SimulatedConsent.h"
+#include "services/SimulatedNotifications.h"
+#include "services/SimulatedSimpleNotifications.h"
 #include "services/SimulatedSocial.h"
 
 // Everything a run of the game sets up before its first scene: settings, the
@@ -21,6 +24,8 @@ struct GameOptions {
     bool offline = false;
     bool headless = false;
     bool quiet = false;
+    std::string consentRegion;           // empty: the settings' region
+    std::string notificationPermission;  // empty: the settings' choice, else granted on request
 };
 
 class GameServices {
@@ -32,6 +37,7 @@ public:
     const engine::Settings& settings() const { return *settings_; }
     engine::PreferenceStore& prefs() { return *prefs_; }
     engine::SimulatedAnalytics& analytics() { return *analytics_; }
+    engine::SimulatedConsent& consent() { return *consent_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
     // Once per frame, after the frame: the services' own clocks and queues.
@@ -45,5 +51,8 @@ private:
     std::unique_ptr<engine::SimulatedAppAnalytics> appAnalytics_;
     std::unique_ptr<engine::SimulatedAttribution> attribution_;
     std::unique_ptr<engine::SimulatedSocial> social_;
+    std::unique_ptr<engine::SimulatedNotifications> notifications_;
+    std::unique_ptr<engine::SimulatedSimpleNotifications> simpleNotifications_;
+    std::unique_ptr<engine::SimulatedConsent> consent_;
     std::filesystem::path dataDir_;
 };

@@ -14,6 +14,7 @@
 #include "platform/Registry.h"
 #include "services/AnalyticsEventStore.h"
 #include "services/AnalyticsSummary.h"
+#include "services/SimulatedNotificationsListing.h"
 
 namespace fs = std::filesystem;
 
@@ -131,6 +132,12 @@ int main(int argc, char** argv) {
     std::string eventsFile;
     events->add_option("file", eventsFile, "event store (default: the data directory's)");
 
+    auto* notifications =
+        app.add_subcommand("notifications", "list the reminders waiting to fire");
+    app.add_option("--consent-region", game.consentRegion, "EEA or other");
+    app.add_option("--notification-permission", game.notificationPermission,
+                   "granted, grantedOnRequest or refused");
+
     CLI11_PARSE(app, argc, argv);
 
     game.dataRoot = fs::absolute(dataRoot);
@@ -160,6 +167,10 @@ int main(int argc, char** argv) {
             file = engine::AnalyticsEventStore::fileIn(engine::Application::dataDirectory());
         }
         return engine::printEventsSummary(file, std::cout);
+    }
+    if (*notifications) {
+        engine::Application::setDataDirectory(game.dataDir);
+        return engine::printPendingNotifications(engine::Application::dataDirectory(), std::cout);
     }
     return play(game, play_);
 }

@@ -1,0 +1,18 @@
+#include "notifications/LocalNotification.h"
+
+#include <chrono>
+
+#include "platform/Application.h"
+#include "platform/Registry.h"
+#include "platform/Services.h"
+#include "platform/SimpleNotificationService.h"
+
+void LocalNotification::onFirstFrame() {
+    auto* service = engine::Services::simpleNotifications();
+    if (!service) return;
+    service->sendWithAppIcon(std::chrono::hours(24), engine::Application::productName(), message,
+                             engine::Color{0.0f, 0.6f, 1.0f, 1.0f},
+                             engine::NotificationIcon::Message);
+}
+
+PH_COMPONENT(LocalNotification) {}
