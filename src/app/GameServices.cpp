@@ -67,6 +67,20 @@ std::unique_ptr<GameServices> GameServices::start(const GameOptions& o, std::str
     s->analytics_ = std::make_unique<engine::SimulatedAnalytics>(ao);
     engine::Services::setAnalytics(s->analytics_.get());
 
+    try {
+        engine::SimulatedAdsSettings ads;
+        if (s->settings_->has("/ads/simulation"))
+            ads = engine::SimulatedAdsSettings::fromJson(s->settings_->section("/ads/simulation"),
+                                                         s->settings_->source(), "/ads/simulation");
+        ads.offline = ads.offline || ao.offline;
+        ads.callbacksOnWorkerThread = ads.callbacksOnWorkerThread || o.adsOnWorkerThread;
+        s->ads_ = std::make_unique<engine::SimulatedAds>(ads);
+    } catch (const engine::SettingsError& e) {
+        error = e.what();
+        return nullptr;
+    }
+    engine::Services::setAds(s->ads_.get());
+
     engine::SimulatedAppAnalyticsOptions aa;
     aa.dataDirectory = s->dataDir_;
     s->appAnalytics_ = std::make_unique<engine::SimulatedAppAnalytics>(aa);
@@ -87,10 +101,10 @@ std::unique_ptr<GameServices> GameServices::start(const GameOptions& o, std::str
 
     engine::SimulatedNotificationsOptions no;
     no.dataDirectory = s->dataDir_;
-    std::string permission = o.notificationPermission.empty()
-                                 ? s->settings_->getString("/notifications/permission",
-                                                           "grantedOnRequest")
-                                 : o.notificationPermission;
+    std::string permission =
+        o.notificationPermission.empty()
+            ? s->settings_->getString("/notifications/permission", "grantedOnRequest")
+            : o.notificationPermission;
     auto perm = engine::SimulatedNotificationsOptions::permissionNamed(permission);
     if (!perm) {
         error = "unknown notification permission '" + permission + "'";
@@ -127,6 +141,7 @@ GameServices::~GameServices() {
     social_.reset();
     attribution_.reset();
     appAnalytics_.reset();
+    ads_.reset();
     analytics_.reset();
     if (engine::PreferenceStore::current() == prefs_.get())
         engine::PreferenceStore::setCurrent(nullptr);
@@ -137,4 +152,9 @@ GameServices::~GameServices() {
 
 void GameServices::afterFrame(double realTime) {
     analytics_->poll(realTime);
+    consent_->poll(realTime);
+    ads_->poll(realTime);
+    // Worker-thread callbacks land before the next frame, so runs repeat.
+    ads_->waitForCallbacks();
+    consent_->waitForCallbacks();
 }

@@ -7,6 +7,7 @@
 
 #include "platform/PreferenceStore.h"
 #include "platform/Settings.h"
+#include "services/SimulatedAds.h"
 #include "services/SimulatedAnalytics.h"
 #include "services/SimulatedAppAnalytics.h"
 #include "services/SimulatedAttribution.h"
@@ -24,6 +25,7 @@ struct GameOptions {
     bool offline = false;
     bool headless = false;
     bool quiet = false;
+    bool adsOnWorkerThread = false;
     std::string consentRegion;           // empty: the settings' region
     std::string notificationPermission;  // empty: the settings' choice, else granted on request
 };
@@ -38,6 +40,7 @@ public:
     engine::PreferenceStore& prefs() { return *prefs_; }
     engine::SimulatedAnalytics& analytics() { return *analytics_; }
     engine::SimulatedConsent& consent() { return *consent_; }
+    engine::SimulatedAds& ads() { return *ads_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
     // Once per frame, after the frame: the services' own clocks and queues.
@@ -48,6 +51,7 @@ private:
     std::unique_ptr<engine::Settings> settings_;
     std::unique_ptr<engine::PreferenceStore> prefs_;
     std::unique_ptr<engine::SimulatedAnalytics> analytics_;
+    std::unique_ptr<engine::SimulatedAds> ads_;
     std::unique_ptr<engine::SimulatedAppAnalytics> appAnalytics_;
     std::unique_ptr<engine::SimulatedAttribution> attribution_;
     std::unique_ptr<engine::SimulatedSocial> social_;

@@ -8,7 +8,9 @@
 #include "core/GameStateManager.h"
 #include "core/Utilities.h"
 #include "platform/Engine.h"
+#include "platform/ObjectOperations.h"
 #include "platform/PreferenceStore.h"
+#include "platform/Registry.h"
 
 namespace {
 
@@ -246,6 +248,27 @@ void ScriptRunner::addBuiltins() {
             return c.fail("timed out waiting for " + c.step.args[0] + " to be active");
         return Outcome::Wait;
     });
+    addCommand("wait-inactive", [=](Context& c) {
+        if (!needArgs(c, 1, 2)) return c.fail("usage: wait-inactive PATH [TIMEOUT]");
+        engine::Object* o = c.engine.find(c.step.args[0]);
+        if (!o || !o->activeInHierarchy()) return Outcome::Next;
+        if (c.waitedReal() > timeoutOf(c, 1))
+            return c.fail("timed out waiting for " + c.step.args[0] + " to be inactive");
+        return Outcome::Wait;
+    });
+    addCommand("assert-near", [=](Context& c) {
+        if (!needArgs(c, 3, 4)) return c.fail("usage: assert-near PATH X Y [TOLERANCE]");
+        engine::Object* o = c.engine.find(c.step.args[0]);
+        if (!o) return c.fail("no object '" + c.step.args[0] + "'");
+        auto x = number(c.step.args[1]), y = number(c.step.args[2]);
+        double tol = c.step.args.size() > 3 ? number(c.step.args[3]).value_or(0.01) : 0.01;
+        if (!x || !y) return c.fail("X and Y must be numbers");
+        engine::Vec3 p = o->transform().position();
+        if (std::abs(p.x - *x) > tol || std::abs(p.y - *y) > tol)
+            return c.fail(c.step.args[0] + " is at " + fmt(p.x) + " " + fmt(p.y) + ", expected " +
+                          c.step.args[1] + " " + c.step.args[2]);
+        return Outcome::Next;
+    });
     addCommand("back", [=](Context& c) {
         if (!needArgs(c, 0, 0)) return c.fail("usage: back");
         if (c.runner.backKey) {
@@ -312,10 +335,54 @@ void ScriptRunner::addBuiltins() {
                           c.step.args[1] + ", found " + boolText(active));
         return Outcome::Next;
     });
+    // Calls a registered operation on an object, as a bound event list would.
+    addCommand("call", [=](Context& c) {
+        if (!needArgs(c, 2, 3)) return c.fail("usage: call PATH OPERATION [ARG]");
+        engine::Object* o = c.engine.find(c.step.args[0]);
+        if (!o) return c.fail("no object '" + c.step.args[0] + "'");
+        const std::string& name = c.step.args[1];
+        const std::string* text = c.step.args.size() > 2 ? &c.step.args[2] : nullptr;
+        auto argFor = [&](engine::ValueKind kind, engine::Value& out) -> bool {
+            using K = engine::ValueKind;
+            if (kind == K::None) return !text;
+            if (!text) return false;
+            if (kind == K::String) {
+                out = *text;
+                return true;
+            }
+            if (kind == K::Bool && (*text == "true" || *text == "false")) {
+                out = *text == "true";
+                return true;
+            }
+            auto n = number(*text);
+            if (!n) return false;
+            if (kind == K::Int) out = static_cast<int>(*n);
+            if (kind == K::Float) out = static_cast<float>(*n);
+            return kind == K::Int || kind == K::Float;
+        };
+        engine::ValueKind kind;
+        engine::Value arg;
+        if (engine::ObjectOperations::find(name, kind)) {
+            if (!argFor(kind, arg)) return c.fail(name + " takes a " + std::string(kindName(kind)));
+            engine::ObjectOperations::call(*o, name, arg);
+            return Outcome::Next;
+        }
+        for (engine::Component* comp : o->components()) {
+            const engine::OperationInfo* op =
+                comp->type() ? comp->type()->operation(name) : nullptr;
+            if (!op) continue;
+            if (!argFor(op->arg, arg))
+                return c.fail(name + " takes a " + std::string(kindName(op->arg)));
+            op->call(*comp, arg);
+            return Outcome::Next;
+        }
+        return c.fail(c.step.args[0] + " has no operation '" + name + "'");
+    });
     addCommand("print", [](Context& c) {
         std::string text;
         for (auto& a : c.step.args) text += (text.empty() ? "" : " ") + a;
         std::printf("%s\n", text.c_str());
+        std::fflush(stdout);
         return Outcome::Next;
     });
 }

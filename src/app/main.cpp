@@ -3,15 +3,23 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/AdScriptCommands.h"
 #include "app/DataValidator.h"
 #include "app/GameServices.h"
+#include "app/GameSystems.h"
 #include "app/HeadlessDriver.h"
+#include "app/PointerScriptCommands.h"
 #include "app/ScriptRunner.h"
+#include "app/WindowDriver.h"
 #include "core/GameStateManager.h"
+#include "menus/MenusManager.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
+#include "platform/Screen.h"
+#include "render/Renderer.h"
 #include "services/AnalyticsEventStore.h"
 #include "services/AnalyticsSummary.h"
 #include "services/SimulatedNotificationsListing.h"
@@ -40,9 +48,21 @@ struct PlayOptions {
     std::optional<double> seconds;
     std::string script;
     bool quiet = false;
+    bool tall = false;
+    std::string screenshot;
+    double screenshotAt = 3.0;
 };
 
-int play(const GameOptions& game, const PlayOptions& p) {
+bool displayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+int play(GameOptions game, const PlayOptions& p) {
+    const bool windowed = !p.headless && displayAvailable();
+    game.headless = !windowed;
+    engine::Screen::setSize(1080, p.tall ? 2340 : 1920);
     std::string error;
     auto services = GameServices::start(game, error);
     if (!services) {
@@ -58,7 +78,14 @@ int play(const GameOptions& game, const PlayOptions& p) {
         }
     }
     engine::Engine eng(game.dataRoot);
-    services->analytics().initialise();
+    GameSystems systems(eng, windowed);
+    services->ads().setApplicationPauseHook(
+        [&systems](bool paused) { systems.applicationPause(paused); });
+    // Until a menus manager takes the back key, it goes straight to the state stack.
+    systems.input().onBackKey.addListener([] {
+        if (!MenusManager::Instance && GameStateManager::Instance)
+            GameStateManager::Instance->BackState();
+    });
     if (script) {
         script->designEventLogged = [&](const std::string& id) {
             services->analytics().flush();
@@ -69,6 +96,9 @@ int play(const GameOptions& game, const PlayOptions& p) {
                 if (e.kind == "design" && e.identifier == id) return true;
             return false;
         };
+        script->backKey = [&systems] { systems.input().pushBackKey(); };
+        addPointerScriptCommands(*script, systems.input());
+        addAdScriptCommands(*script, services->ads());
     }
     std::vector<engine::DataError> errors;
     if (!eng.loadSceneNow(p.scene, &errors)) {
@@ -76,19 +106,51 @@ int play(const GameOptions& game, const PlayOptions& p) {
         std::fprintf(stderr, "prankhouse: the scene %s could not be loaded\n", p.scene.c_str());
         return 1;
     }
-    HeadlessOptions ho;
-    ho.frames = p.frames;
-    ho.seconds = p.seconds;
-    if (!p.headless && !ho.frames && !ho.seconds && !script) ho.seconds = 5.0;
+    bool shot = false;
+    auto afterFrame = [&] {
+        services->afterFrame(eng.time().realTime());
+        if (!p.screenshot.empty() && !shot && eng.time().realTime() >= p.screenshotAt - 1e-9) {
+            shot = true;
+            if (!engine::Renderer::screenshot(eng, p.screenshot, engine::Screen::width(),
+                                              engine::Screen::height()))
+                std::fprintf(stderr, "prankhouse: could not write %s\n", p.screenshot.c_str());
+        }
+    };
+    int rc = 0;
     std::string message;
-    int rc = HeadlessDriver::run(
-        eng, ho, script ? &*script : nullptr, [&] { services->afterFrame(eng.time().realTime()); },
-        message);
+    if (windowed) {
+        WindowOptions wo;
+        wo.screen = engine::Screen::size();
+        if (p.tall) wo.height = 1170 / 2 * 2;
+        wo.frames = p.frames;
+        wo.seconds = p.seconds;
+        wo.afterFrame = [&] {
+            afterFrame();
+            if (!script) return;
+            auto status = script->advance(eng);
+            if (status == ScriptRunner::Status::Failed) {
+                message = script->failure();
+                engine::Application::quit();
+            } else if (status == ScriptRunner::Status::Done && !p.frames && !p.seconds) {
+                engine::Application::quit();
+            }
+        };
+        rc = WindowDriver::run(eng, wo);
+        if (!message.empty()) rc = 2;
+    } else {
+        HeadlessOptions ho;
+        ho.frames = p.frames;
+        ho.seconds = p.seconds;
+        if (!p.headless && !ho.frames && !ho.seconds && !script) ho.seconds = 5.0;
+        if (!p.screenshot.empty() && !ho.frames && !ho.seconds && !script)
+            ho.seconds = p.screenshotAt + HeadlessDriver::kStep;
+        rc = HeadlessDriver::run(eng, ho, script ? &*script : nullptr, afterFrame, message);
+    }
     services->analytics().flush();
     if (!message.empty()) std::fprintf(stderr, "prankhouse: %s\n", message.c_str());
-    std::printf("ran %llu frames (%.2f s of game time) on scene %s\n",
+    std::printf("ran %llu frames (%.2f s of game time) on scene %s%s\n",
                 static_cast<unsigned long long>(eng.time().frameCount()), eng.time().time(),
-                eng.sceneName().c_str());
+                eng.sceneName().c_str(), windowed ? " in a window" : "");
     std::printf("objects: %zu, components: %zu, state stack: %s\n", eng.objectCount(),
                 eng.componentCount(), stackText().c_str());
     if (script)
@@ -119,6 +181,11 @@ int main(int argc, char** argv) {
     app.add_option("--remote-config", remoteConfig, "a JSON file that stands for the server");
     app.add_flag("--offline", game.offline, "no network");
     app.add_flag("--quiet", play_.quiet, "keep the debug log off the terminal");
+    app.add_flag("--tall", play_.tall, "a taller phone screen (1080 x 2340)");
+    app.add_option("--screenshot", play_.screenshot, "write a PNG of the screen");
+    app.add_option("--screenshot-at", play_.screenshotAt, "when, in seconds (default 3)");
+    app.add_flag("--ads-worker-thread", game.adsOnWorkerThread,
+                 "deliver advert callbacks from a service thread");
 
     auto* validate = app.add_subcommand("validate", "check every data file");
     std::string validateDir;
@@ -132,8 +199,7 @@ int main(int argc, char** argv) {
     std::string eventsFile;
     events->add_option("file", eventsFile, "event store (default: the data directory's)");
 
-    auto* notifications =
-        app.add_subcommand("notifications", "list the reminders waiting to fire");
+    auto* notifications = app.add_subcommand("notifications", "list the reminders waiting to fire");
     app.add_option("--consent-region", game.consentRegion, "EEA or other");
     app.add_option("--notification-permission", game.notificationPermission,
                    "granted, grantedOnRequest or refused");
@@ -143,7 +209,6 @@ int main(int argc, char** argv) {
     game.dataRoot = fs::absolute(dataRoot);
     game.dataDir = dataDir;
     game.remoteConfig = remoteConfig;
-    game.headless = true;  // the window arrives with the renderer
     game.quiet = play_.quiet;
 
     if (*validate) {

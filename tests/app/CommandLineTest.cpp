@@ -64,8 +64,10 @@ TEST(CommandLine, HeadlessScriptPassesAndFailsWithTheLineNamed) {
                            "wait-frames 1\n"
                            "assert-state MAINMENU\n"
                            "back\n"
+                           "wait-frames 1\n"
                            "assert-stack MAINMENU,GAME_QUIT\n"
                            "back\n"
+                           "wait-frames 1\n"
                            "assert-stack MAINMENU\n"
                            "wait 0.5\n"
                            "assert-utilities WaitBeforeLevelStart 3\n"
@@ -74,7 +76,7 @@ TEST(CommandLine, HeadlessScriptPassesAndFailsWithTheLineNamed) {
     Result ok = run("--headless --quiet --data-dir " + (dir.path() / "d").string() + " --script " +
                     good.string());
     EXPECT_EQ(ok.status, 0) << ok.out;
-    EXPECT_NE(ok.out.find("script: 10 of 10 steps done"), std::string::npos) << ok.out;
+    EXPECT_NE(ok.out.find("script: 12 of 12 steps done"), std::string::npos) << ok.out;
     EXPECT_NE(ok.out.find("state stack: [MAINMENU]"), std::string::npos) << ok.out;
 
     fs::path bad = dir.path() / "bad.txt";
@@ -102,6 +104,25 @@ TEST(CommandLine, RemoteConfigurationIsAppliedAndEventsAreSummarised) {
     std::ofstream(offline) << "wait-real 3\nassert-utilities WaitBeforeLevelStart 3\n";
     Result off = run(common + " --offline --script " + offline.string());
     EXPECT_EQ(off.status, 0) << off.out;
+}
+
+TEST(CommandLine, EveryAdvertFormatShowsThroughTheManager) {
+    TempDirectory dir;
+    Result r = run("--headless --quiet --data-dir " + dir.path().string() + " --script " +
+                   (kFixtures / "scripts/every-advert.txt").string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::ifstream logFile(dir.path() / "prankhouse.log");
+    std::string log(std::istreambuf_iterator<char>(logFile), {});
+    for (const char* line : {"GT >> Admob:init", "GT >> Admob:iad:Displayed",
+                             "GT >> give reward to user after watching rAd",
+                             "script: reward handed back", "GT >> Admob:banner:Loaded",
+                             "GT >> Admob:appOpen:Opened", "GT >> Admob:appOpenAd:OnPaidEvent"})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    Result events = run("events --data-dir " + dir.path().string());
+    for (const char* id :
+         {"Show:Interstitial:InterstitialPlacement", "RewardReceived:RewardedVideo",
+          "Show:Banner:BannerPlacement", "Show:OfferWall:AppOpenPlacement"})
+        EXPECT_NE(events.out.find(id), std::string::npos) << id << "\n" << events.out;
 }
 
 TEST(CommandLine, MissingSceneIsAClearError) {

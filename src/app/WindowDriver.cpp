@@ -1,0 +1,247 @@
+#include "app/WindowDriver.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Screen.h"
+#include "render/Letterbox.h"
+#include "render/Renderer.h"
+
+using engine::Vec2;
+
+namespace {
+
+// Turns window events into the game's pointer, back key and pause.
+class EventPump {
+public:
+    EventPump(engine::Engine& engine, engine::Input& input, SDL_Window* window, Vec2 screen)
+        : engine_(engine), input_(input), window_(window), screen_(screen) {}
+
+    // False once the player closes the window.
+    bool handle(const SDL_Event& ev) {
+        switch (ev.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_WINDOWEVENT:
+                return window(ev.window);
+            case SDL_KEYUP:
+                if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_BACKSPACE ||
+                    ev.key.keysym.sym == SDLK_AC_BACK)
+                    input_.pushBackKey();
+                return true;
+            case SDL_MOUSEBUTTONDOWN:
+                if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+                    press(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), -1);
+                return true;
+            case SDL_MOUSEMOTION:
+                if (ev.motion.which != SDL_TOUCH_MOUSEID && finger_ == -1)
+                    move(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
+                return true;
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT &&
+                    finger_ == -1)
+                    release(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+                return true;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                int w = 0, h = 0;
+                SDL_GetWindowSize(window_, &w, &h);
+                float x = ev.tfinger.x * static_cast<float>(w),
+                      y = ev.tfinger.y * static_cast<float>(h);
+                auto id = static_cast<long long>(ev.tfinger.fingerId);
+                // One finger is the pointer; others are ignored until it lifts.
+                if (ev.type == SDL_FINGERDOWN && !down_) press(x, y, id);
+                if (ev.type == SDL_FINGERMOTION && down_ && finger_ == id) move(x, y);
+                if (ev.type == SDL_FINGERUP && down_ && finger_ == id) release(x, y);
+                return true;
+            }
+            default:
+                return true;
+        }
+    }
+
+    bool minimised() const { return minimised_; }
+
+private:
+    bool window(const SDL_WindowEvent& w) {
+        switch (w.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                return false;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                minimised_ = true;
+                pause(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                pause(true);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+                minimised_ = false;
+                if (focused()) pause(false);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                if (!minimised_) pause(false);
+                break;
+            default:
+                break;
+        }
+        return true;
+    }
+    bool focused() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }
+
+    void pause(bool paused) {
+        if (paused == paused_) return;
+        paused_ = paused;
+        engine_.applicationPause(paused);
+        // A press cut short by leaving the window ends where it was.
+        if (paused && down_) {
+            input_.pushPointerReleased(last_);
+            down_ = false;
+            finger_ = -1;
+        }
+    }
+
+    // Window points to screen pixels; false for a point on a bar.
+    bool toScreen(float x, float y, Vec2& out) const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        return engine::Letterbox::fit(w, h, screen_).toLogical(x, y, out);
+    }
+    void press(float x, float y, long long finger) {
+        Vec2 p;
+        if (down_ || !toScreen(x, y, p)) return;
+        down_ = true;
+        finger_ = finger;
+        last_ = p;
+        input_.pushPointerPressed(p);
+    }
+    void move(float x, float y) {
+        if (!down_) return;
+        toScreen(x, y, last_);
+        input_.pushPointerMoved(last_);
+    }
+    void release(float x, float y) {
+        if (!down_) return;
+        toScreen(x, y, last_);
+        down_ = false;
+        finger_ = -1;
+        input_.pushPointerReleased(last_);
+    }
+
+    engine::Engine& engine_;
+    engine::Input& input_;
+    SDL_Window* window_;
+    Vec2 screen_;
+    bool down_ = false;
+    long long finger_ = -1;
+    Vec2 last_;
+    bool paused_ = false;
+    bool minimised_ = false;
+};
+
+double framePeriod(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0)
+        return 1.0 / mode.refresh_rate;
+    return 1.0 / 60;
+}
+
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+
+}  // namespace
+
+int WindowDriver::run(engine::Engine& engine, const WindowOptions& o) {
+    // Touch and mouse each arrive once; no made-up events of one from the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        engine::Log::error(std::string("No window: ") + SDL_GetError());
+        return 1;
+    }
+    int status = 0;
+    {
+        std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow(
+            o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
+            std::max(1, o.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+        std::unique_ptr<SDL_Renderer, RendererDeleter> sdl;
+        if (window) {
+            Uint32 flags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+            sdl.reset(SDL_CreateRenderer(window.get(), -1, flags));
+            if (!sdl) sdl.reset(SDL_CreateRenderer(window.get(), -1, 0));
+        }
+        if (!window || !sdl) {
+            engine::Log::error(std::string("No window: ") + SDL_GetError());
+            status = 1;
+        } else {
+            SDL_SetWindowMinimumSize(window.get(), 90, 160);
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(sdl.get(), &info);
+            const bool paced = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            engine::Log::info(std::string("Window renderer: ") + (info.name ? info.name : "?") +
+                              (paced ? ", vsync" : ""));
+
+            engine::Screen::setSize(static_cast<int>(o.screen.x), static_cast<int>(o.screen.y));
+            // The game brings its own input; a bare engine gets one for the run.
+            std::unique_ptr<engine::Input> ownInput;
+            engine::Input* input = engine::Input::of(engine);
+            if (!input) {
+                ownInput = std::make_unique<engine::Input>(engine);
+                input = ownInput.get();
+            }
+            engine::Renderer renderer(sdl.get());
+            EventPump pump(engine, *input, window.get(), o.screen);
+
+            const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+            Uint64 last = SDL_GetPerformanceCounter();
+            double elapsed = 0;
+            std::uint64_t frames = 0;
+            bool running = true;
+            while (running) {
+                SDL_Event ev;
+                while (SDL_PollEvent(&ev))
+                    if (!pump.handle(ev)) running = false;
+                if (!running) break;
+                if (pump.minimised()) {
+                    // Nothing to show: wait for the window to come back, without spinning.
+                    SDL_WaitEventTimeout(nullptr, 100);
+                    last = SDL_GetPerformanceCounter();
+                    continue;
+                }
+                Uint64 now = SDL_GetPerformanceCounter();
+                double dt = static_cast<double>(now - last) / freq;
+                last = now;
+                elapsed += dt;
+                engine.frame(static_cast<float>(std::min(dt, static_cast<double>(o.maxFrameTime))));
+                ++frames;
+                if (o.afterFrame) o.afterFrame();
+                renderer.draw(engine);
+                SDL_RenderPresent(sdl.get());
+                // A present that did not wait for the display (no vsync, or a driver that
+                // ignores it) is held back to the display's rate instead of spinning.
+                double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+                double period = framePeriod(window.get());
+                if (!paced || spent < period / 2)
+                    if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
+                if (engine::Application::quitRequested()) running = false;
+                if (o.frames && frames >= *o.frames) running = false;
+                if (o.seconds && elapsed >= *o.seconds) running = false;
+            }
+        }
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return status;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/Vec2.h"
+
+namespace engine {
+class Engine;
+}
+
+struct WindowOptions {
+    std::string title = "Prank House";
+    // The window's first size; it may be resized, the picture keeps its shape.
+    int width = 540;
+    int height = 960;
+    // The game's own screen in pixels: 1080 x 1920, or e.g. 1080 x 2340 for a taller phone.
+    engine::Vec2 screen{1080, 1920};
+    bool vsync = true;
+    // A stall (a dragged window, a breakpoint) counts as at most this much time.
+    float maxFrameTime = 0.1f;
+    // Stops by itself after so many frames or seconds (smoke runs, tests).
+    std::optional<std::uint64_t> frames;
+    std::optional<double> seconds;
+    // Once per frame, after the frame and before drawing.
+    std::function<void()> afterFrame;
+};
+
+// Plays the game in a portrait SDL window: frames at the display's rate with
+// times from the clock, mouse and touch as the pointer (in screen pixels
+// through the letterbox), Escape or Backspace as the back key, minimising or
+// losing focus as the application pausing. Closing the window ends the run.
+class WindowDriver {
+public:
+    // 0 when the player closed the window or the game quit; 1 when no window could be opened.
+    static int run(engine::Engine& engine, const WindowOptions& options);
+};

@@ -1,0 +1,7 @@
+#include "characters/Teacher.h"
+
+#include "platform/Registry.h"
+
+PH_COMPONENT(Teacher) {
+    t.field("isEnemyDown", &Teacher::isEnemyDown);
+}

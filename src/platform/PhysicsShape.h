@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Vec2.h"
+
+namespace engine {
+
+// The particle world (water, lava, fire, coins, stones) and the scene world
+// (characters, props, floors, volumes). Bodies of one never meet the other.
+enum class PhysicsKind { TwoD, ThreeD };
+
+// A piece of a collider in its object's local x-y units, before scale.
+struct PhysicsShape {
+    enum class Type { Circle, Capsule, Polygon, Chain };
+    Type type = Type::Circle;
+    // Circle: centre and radius. Capsule: centre, full width and height, and
+    // whether the round ends are at the top and bottom.
+    Vec2 center;
+    float radius = 0;
+    Vec2 size;
+    bool vertical = true;
+    // Polygon: a simple outline, convex or not. Chain: the path of the surface.
+    std::vector<Vec2> points;
+    // Chain: how deep the solid goes, in world units, to the right of the
+    // direction the points run in; loop closes the path.
+    float thickness = 0;
+    bool loop = false;
+};
+
+}  // namespace engine

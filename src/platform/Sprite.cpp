@@ -1,0 +1,60 @@
+#include "platform/Sprite.h"
+
+#include <algorithm>
+
+#include "platform/Log.h"
+#include "platform/Registry.h"
+
+namespace engine {
+
+Vec2 Sprite::extent() const {
+    if (shape != SpriteShape::polygon || points.empty()) return size;
+    float lo = 0, hi = 0, bottom = 0, top = 0;
+    for (const Vec2& p : points) {
+        lo = std::min(lo, p.x);
+        hi = std::max(hi, p.x);
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
+    }
+    // Symmetric about the origin, since the polygon is drawn around it.
+    return {2 * std::max(-lo, hi), 2 * std::max(-bottom, top)};
+}
+
+void Sprite::setArt(const SpriteArt& a) {
+    shape = a.shape;
+    color = a.color;
+    outlineColor = a.outlineColor;
+    outlineWidth = a.outlineWidth;
+    cornerRadius = a.cornerRadius;
+    points = a.points;
+}
+
+SpriteArt Sprite::art() const {
+    return {shape, color, outlineColor, outlineWidth, cornerRadius, points};
+}
+
+void Sprite::SetColor(const std::string& hex) {
+    if (auto c = Color::parse(hex))
+        color = *c;
+    else
+        Log::warning("Sprite on '" + object().path() + "': not a colour: " + hex);
+}
+
+PH_COMPONENT(Sprite) {
+    t.inherit<Drawable>();
+    t.field("shape", &Sprite::shape);
+    t.field("size", &Sprite::size);
+    t.field("color", &Sprite::color);
+    t.field("outlineColor", &Sprite::outlineColor);
+    t.field("outlineWidth", &Sprite::outlineWidth);
+    t.field("cornerRadius", &Sprite::cornerRadius);
+    t.field("thickness", &Sprite::thickness);
+    t.field("points", &Sprite::points);
+    t.field("flipX", &Sprite::flipX);
+    t.field("flipY", &Sprite::flipY);
+    t.op("SetColor", &Sprite::SetColor);
+    t.op("SetFlipX", &Sprite::SetFlipX);
+    t.op("Clear", &Sprite::Clear);
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Color.h"
+#include "platform/Registry.h"
+#include "platform/SpriteShape.h"
+#include "platform/Vec2.h"
+
+namespace engine {
+
+// A procedural picture as data can name it where the game keeps "sprites" to
+// swap in (locked and unlocked level buttons, backgrounds).
+struct SpriteArt {
+    SpriteShape shape = SpriteShape::rectangle;
+    Color color;
+    Color outlineColor{0, 0, 0, 1};
+    float outlineWidth = 0;
+    float cornerRadius = 0;
+    std::vector<Vec2> points;
+};
+
+}  // namespace engine
+
+PH_STRUCT_DECLARE(engine::SpriteArt);

@@ -1,0 +1,12 @@
+#include "showcase/ShowcaseCounter.h"
+
+#include "platform/Registry.h"
+
+void ShowcaseCounter::show() {
+    if (auto* l = label.get()) l->text = prefix + std::to_string(count);
+}
+
+PH_COMPONENT(ShowcaseCounter) {
+    t.field("label", &ShowcaseCounter::label);
+    t.field("prefix", &ShowcaseCounter::prefix);
+}
