@@ -23,10 +23,7 @@ void SimulatedBannerView::hide() {
 }
 
 void SimulatedBannerView::destroy() {
-    {
-        std::lock_guard lock(mutex_);
-        handlers_ = {};
-    }
+    handlers_.clear();
     if (auto network = network_.lock()) network->destroyBanner(id_);
 }
 
@@ -36,33 +33,27 @@ AdResponseInfo SimulatedBannerView::responseInfo() const {
 }
 
 void SimulatedBannerView::setOnLoaded(AdHandler handler) {
-    std::lock_guard lock(mutex_);
-    handlers_.loaded = std::move(handler);
+    handlers_.set(&Handlers::loaded, std::move(handler));
 }
 
 void SimulatedBannerView::setOnLoadFailed(AdErrorHandler handler) {
-    std::lock_guard lock(mutex_);
-    handlers_.loadFailed = std::move(handler);
+    handlers_.set(&Handlers::loadFailed, std::move(handler));
 }
 
 void SimulatedBannerView::setOnFullScreenOpened(AdHandler handler) {
-    std::lock_guard lock(mutex_);
-    handlers_.opened = std::move(handler);
+    handlers_.set(&Handlers::opened, std::move(handler));
 }
 
 void SimulatedBannerView::setOnFullScreenClosed(AdHandler handler) {
-    std::lock_guard lock(mutex_);
-    handlers_.closed = std::move(handler);
+    handlers_.set(&Handlers::closed, std::move(handler));
 }
 
 void SimulatedBannerView::setOnPaid(AdPaidHandler handler) {
-    std::lock_guard lock(mutex_);
-    handlers_.paid = std::move(handler);
+    handlers_.set(&Handlers::paid, std::move(handler));
 }
 
 SimulatedBannerView::Handlers SimulatedBannerView::handlers() const {
-    std::lock_guard lock(mutex_);
-    return handlers_;
+    return handlers_.get();
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/GuardedHandlers.h"
+
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -47,8 +49,7 @@ private:
     const std::uint64_t id_;
     const AdSize size_;
     const AdPosition position_;
-    mutable std::mutex mutex_;
-    Handlers handlers_;
+    GuardedHandlers<Handlers> handlers_;
 };
 
 }  // namespace engine

@@ -20,19 +20,13 @@ void SimulatedFullScreenAd::show() {
 }
 
 void SimulatedFullScreenAd::show(RewardEarnedHandler onRewardEarned) {
-    {
-        std::lock_guard lock(mutex_);
-        handlers_.rewardEarned = std::move(onRewardEarned);
-    }
+    handlers_.set(&Handlers::rewardEarned, std::move(onRewardEarned));
     show();
 }
 
 void SimulatedFullScreenAd::destroy() {
-    {
-        // Dropping the handlers first means nothing already on its way reaches the game.
-        std::lock_guard lock(mutex_);
-        handlers_ = {};
-    }
+    // Dropping the handlers first means nothing already on its way reaches the game.
+    handlers_.clear();
     if (auto network = network_.lock()) network->destroy(id_);
 }
 
@@ -42,33 +36,27 @@ AdResponseInfo SimulatedFullScreenAd::responseInfo() const {
 }
 
 void SimulatedFullScreenAd::setOnFullScreenOpened(AdHandler handler) {
-    std::lock_guard lock(mutex_);
-    handlers_.opened = std::move(handler);
+    handlers_.set(&Handlers::opened, std::move(handler));
 }
 
 void SimulatedFullScreenAd::setOnFullScreenClosed(AdHandler handler) {
-    std::lock_guard lock(mutex_);
-    handlers_.closed = std::move(handler);
+    handlers_.set(&Handlers::closed, std::move(handler));
 }
 
 void SimulatedFullScreenAd::setOnFullScreenFailed(AdErrorHandler handler) {
-    std::lock_guard lock(mutex_);
-    handlers_.failed = std::move(handler);
+    handlers_.set(&Handlers::failed, std::move(handler));
 }
 
 void SimulatedFullScreenAd::setOnImpressionRecorded(AdHandler handler) {
-    std::lock_guard lock(mutex_);
-    handlers_.impressionRecorded = std::move(handler);
+    handlers_.set(&Handlers::impressionRecorded, std::move(handler));
 }
 
 void SimulatedFullScreenAd::setOnPaid(AdPaidHandler handler) {
-    std::lock_guard lock(mutex_);
-    handlers_.paid = std::move(handler);
+    handlers_.set(&Handlers::paid, std::move(handler));
 }
 
 SimulatedFullScreenAd::Handlers SimulatedFullScreenAd::handlers() const {
-    std::lock_guard lock(mutex_);
-    return handlers_;
+    return handlers_.get();
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/GuardedHandlers.h"
+
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -48,8 +50,7 @@ private:
     const std::weak_ptr<SimulatedAdNetwork> network_;
     const std::uint64_t id_;
     const AdFormat format_;
-    mutable std::mutex mutex_;
-    Handlers handlers_;
+    GuardedHandlers<Handlers> handlers_;
 };
 
 }  // namespace engine
