@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/Application.h"
 #include "platform/Engine.h"
@@ -21,8 +22,13 @@ namespace {
 // Turns window events into the game's pointer, back key and pause.
 class EventPump {
 public:
-    EventPump(engine::Engine& engine, engine::Input& input, SDL_Window* window, Vec2 screen)
-        : engine_(engine), input_(input), window_(window), screen_(screen) {}
+    EventPump(engine::Engine& engine, engine::Input& input, SDL_Window* window, Vec2 screen,
+              std::function<bool(Vec2)> overlayClick)
+        : engine_(engine),
+          input_(input),
+          window_(window),
+          screen_(screen),
+          overlayClick_(std::move(overlayClick)) {}
 
     // False once the player closes the window.
     bool handle(const SDL_Event& ev) {
@@ -70,6 +76,14 @@ public:
 
     bool minimised() const { return minimised_; }
 
+    // Something came over the game: a press it holds ends where it was.
+    void letGo() {
+        if (!down_) return;
+        input_.pushPointerReleased(last_);
+        down_ = false;
+        finger_ = -1;
+    }
+
 private:
     bool window(const SDL_WindowEvent& w) {
         switch (w.event) {
@@ -102,11 +116,7 @@ private:
         paused_ = paused;
         engine_.applicationPause(paused);
         // A press cut short by leaving the window ends where it was.
-        if (paused && down_) {
-            input_.pushPointerReleased(last_);
-            down_ = false;
-            finger_ = -1;
-        }
+        if (paused) letGo();
     }
 
     // Window points to screen pixels; false for a point on a bar.
@@ -118,6 +128,7 @@ private:
     void press(float x, float y, long long finger) {
         Vec2 p;
         if (down_ || !toScreen(x, y, p)) return;
+        if (overlayClick_ && overlayClick_(p)) return;
         down_ = true;
         finger_ = finger;
         last_ = p;
@@ -140,6 +151,7 @@ private:
     engine::Input& input_;
     SDL_Window* window_;
     Vec2 screen_;
+    std::function<bool(Vec2)> overlayClick_;
     bool down_ = false;
     long long finger_ = -1;
     Vec2 last_;
@@ -203,7 +215,8 @@ int WindowDriver::run(engine::Engine& engine, const WindowOptions& o) {
                 input = ownInput.get();
             }
             engine::Renderer renderer(sdl.get());
-            EventPump pump(engine, *input, window.get(), o.screen);
+            renderer.overlay = o.overlay;
+            EventPump pump(engine, *input, window.get(), o.screen, o.overlayClick);
 
             const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
             Uint64 last = SDL_GetPerformanceCounter();
@@ -215,6 +228,7 @@ int WindowDriver::run(engine::Engine& engine, const WindowOptions& o) {
                 while (SDL_PollEvent(&ev))
                     if (!pump.handle(ev)) running = false;
                 if (!running) break;
+                if (o.overlay && o.overlay().fullScreen) pump.letGo();
                 if (pump.minimised()) {
                     // Nothing to show: wait for the window to come back, without spinning.
                     SDL_WaitEventTimeout(nullptr, 100);

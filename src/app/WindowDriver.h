@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Vec2.h"
+#include "render/AdOverlayState.h"
 
 namespace engine {
 class Engine;
@@ -26,6 +27,11 @@ struct WindowOptions {
     std::optional<double> seconds;
     // Once per frame, after the frame and before drawing.
     std::function<void()> afterFrame;
+    // The adverts drawn over the game. While it reports a full-screen advert, a press held by
+    // the game is let go.
+    std::function<engine::AdOverlayState()> overlay;
+    // Sees each press first, in screen pixels; true when it took the press from the game.
+    std::function<bool(engine::Vec2 screen)> overlayClick;
 };
 
 // Plays the game in a portrait SDL window: frames at the display's rate with

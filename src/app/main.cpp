@@ -19,6 +19,7 @@
 #include "platform/Log.h"
 #include "platform/Registry.h"
 #include "platform/Screen.h"
+#include "render/AdOverlay.h"
 #include "render/Renderer.h"
 #include "services/AnalyticsEventStore.h"
 #include "services/AnalyticsSummary.h"
@@ -118,12 +119,45 @@ int play(GameOptions game, const PlayOptions& p) {
     };
     int rc = 0;
     std::string message;
+    // What the simulated adverts put on screen, for the window and for screenshots.
+    auto overlay = [&ads = services->ads(), screen = engine::Screen::size()] {
+        engine::AdOverlayState s;
+        if (auto ad = ads.currentShowing())
+            s.fullScreen = {std::string(engine::adFormatName(ad->format)), ad->adapterClassName,
+                            ad->lengthSeconds - ad->secondsShown, ad->rewardEarned,
+                            ad->watchedToEnd};
+        // Banner sizes are in density-independent units across the screen's width.
+        for (const auto& b : ads.banners())
+            s.banners.push_back({b.visible, b.hasCreative,
+                                 b.size.width > 0 ? static_cast<float>(b.size.height) * screen.x /
+                                                        static_cast<float>(b.size.width)
+                                                  : static_cast<float>(b.size.height)});
+        return s;
+    };
+    engine::Renderer::setScreenshotOverlay(overlay);
     if (windowed) {
         WindowOptions wo;
         wo.screen = engine::Screen::size();
         if (p.tall) wo.height = 1170 / 2 * 2;
         wo.frames = p.frames;
         wo.seconds = p.seconds;
+        wo.overlay = overlay;
+        wo.overlayClick = [&ads = services->ads(), overlay = wo.overlay,
+                           screen = wo.screen](engine::Vec2 at) {
+            switch (engine::AdOverlay::hitTest(overlay(), screen, at)) {
+                case engine::AdOverlay::Hit::none:
+                    return false;
+                case engine::AdOverlay::Hit::close:
+                    ads.closeCurrent();
+                    break;
+                case engine::AdOverlay::Hit::banner:
+                    ads.clickBanner();
+                    break;
+                case engine::AdOverlay::Hit::blocked:
+                    break;
+            }
+            return true;
+        };
         wo.afterFrame = [&] {
             afterFrame();
             if (!script) return;
@@ -146,6 +180,7 @@ int play(GameOptions game, const PlayOptions& p) {
             ho.seconds = p.screenshotAt + HeadlessDriver::kStep;
         rc = HeadlessDriver::run(eng, ho, script ? &*script : nullptr, afterFrame, message);
     }
+    engine::Renderer::setScreenshotOverlay({});
     services->analytics().flush();
     if (!message.empty()) std::fprintf(stderr, "prankhouse: %s\n", message.c_str());
     std::printf("ran %llu frames (%.2f s of game time) on scene %s%s\n",

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Button.h"
@@ -18,6 +19,7 @@
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "platform/UiLayout.h"
+#include "render/AdOverlay.h"
 #include "render/FigureDrawer.h"
 #include "render/ShapeDrawer.h"
 
@@ -57,6 +59,11 @@ Affine2D flatWorld(const Object& object, bool mirrorSelf) {
     return m;
 }
 
+std::function<AdOverlayState()>& screenshotOverlay() {
+    static std::function<AdOverlayState()> source;
+    return source;
+}
+
 struct Queued {
     const Drawable* drawable;
     Affine2D world;
@@ -93,6 +100,7 @@ void Renderer::draw(Engine& engine, int width, int height) {
     painter_.pushClip(lb.x, lb.y, x1, y1);
     for (const Camera* c : cameras) drawScene(engine, *c);
     drawCanvases(engine);
+    if (overlay) AdOverlay::draw(painter_, lb, overlay());
     painter_.popClip();
     painter_.endFrame();
 }
@@ -248,6 +256,10 @@ void Renderer::drawCanvases(Engine& engine) {
     }
 }
 
+void Renderer::setScreenshotOverlay(std::function<AdOverlayState()> source) {
+    screenshotOverlay() = std::move(source);
+}
+
 Renderer::SurfacePtr Renderer::renderToSurface(Engine& engine, int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
     SurfacePtr surface(
@@ -263,6 +275,7 @@ Renderer::SurfacePtr Renderer::renderToSurface(Engine& engine, int width, int he
     }
     {
         Renderer r(sdl);
+        r.overlay = screenshotOverlay();
         r.draw(engine, width, height);
         SDL_RenderPresent(sdl);
     }

@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "platform/Color.h"
+#include "render/AdOverlayState.h"
 #include "render/Letterbox.h"
 #include "render/Painter.h"
 
@@ -43,6 +45,11 @@ public:
     // Seen where no camera draws, and on the bars.
     Color barColor{0, 0, 0, 1};
     Color emptyColor{0.12f, 0.12f, 0.14f, 1};
+
+    // The adverts on screen, drawn over everything; none when empty.
+    std::function<AdOverlayState()> overlay;
+    // The same for the offscreen pictures (screenshot, renderToSurface); main thread only.
+    static void setScreenshotOverlay(std::function<AdOverlayState()> source);
 
     // What the last frame drew.
     struct Stats {
