@@ -10,14 +10,7 @@ void BoxCollider::setSize(const Vec3& value) {
 }
 
 void BoxCollider::shapes(std::vector<PhysicsShape>& out) const {
-    PhysicsShape s;
-    s.type = PhysicsShape::Type::Polygon;
-    float hx = size.x * 0.5f, hy = size.y * 0.5f;
-    s.points = {{offset.x - hx, offset.y - hy},
-                {offset.x + hx, offset.y - hy},
-                {offset.x + hx, offset.y + hy},
-                {offset.x - hx, offset.y + hy}};
-    out.push_back(std::move(s));
+    out.push_back(PhysicsShape::box({offset.x, offset.y}, {size.x, size.y}));
 }
 
 PH_COMPONENT(BoxCollider) {

@@ -26,6 +26,25 @@ struct PhysicsShape {
     // direction the points run in; loop closes the path.
     float thickness = 0;
     bool loop = false;
+
+    static PhysicsShape circle(Vec2 center, float radius) {
+        PhysicsShape s;
+        s.type = Type::Circle;
+        s.center = center;
+        s.radius = radius;
+        return s;
+    }
+    // An axis-aligned box around center.
+    static PhysicsShape box(Vec2 center, Vec2 size) {
+        PhysicsShape s;
+        s.type = Type::Polygon;
+        float hx = size.x * 0.5f, hy = size.y * 0.5f;
+        s.points = {{center.x - hx, center.y - hy},
+                    {center.x + hx, center.y - hy},
+                    {center.x + hx, center.y + hy},
+                    {center.x - hx, center.y + hy}};
+        return s;
+    }
 };
 
 }  // namespace engine

@@ -10,11 +10,7 @@ void SphereCollider::setRadius(float value) {
 }
 
 void SphereCollider::shapes(std::vector<PhysicsShape>& out) const {
-    PhysicsShape s;
-    s.type = PhysicsShape::Type::Circle;
-    s.center = {offset.x, offset.y};
-    s.radius = radius;
-    out.push_back(std::move(s));
+    out.push_back(PhysicsShape::circle({offset.x, offset.y}, radius));
 }
 
 PH_COMPONENT(SphereCollider) {
