@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/CharacterFigure.h"
+#include "platform/LipSync.h"
+#include "platform/Object.h"
 #include "render/Painter.h"
 #include "render/Polygon2D.h"
 #include "render/ShapeDrawer.h"
@@ -455,33 +457,39 @@ private:
             if (front_) h.circle({r * 0.55f, -r * 0.25f}, r * 0.14f, blush);
         }
         Color lips{0.55f, 0.15f, 0.15f, 1};
-        switch (fc) {
-            case FigureFace::happy: {
-                std::vector<Vec2> smile;
-                Polygon2D::appendArc(smile, mouth + Vec2{0, r * 0.08f}, {r * 0.3f, r * 0.24f}, 180,
-                                     360, 10);
-                h.polygon(smile, lips);
-                break;
+        // A speaker's mouth opens with the loudness of the line being spoken.
+        const LipSync* lipSync = f_.object().getComponent<LipSync>();
+        const float talk = lipSync ? std::clamp(lipSync->mouthOpen(), 0.0f, 1.0f) : 0.0f;
+        if (talk > 0.05f) {
+            h.ellipse(mouth, r * 0.16f, r * (0.04f + 0.22f * talk), lips);
+        } else
+            switch (fc) {
+                case FigureFace::happy: {
+                    std::vector<Vec2> smile;
+                    Polygon2D::appendArc(smile, mouth + Vec2{0, r * 0.08f}, {r * 0.3f, r * 0.24f},
+                                         180, 360, 10);
+                    h.polygon(smile, lips);
+                    break;
+                }
+                case FigureFace::sad:
+                    h.arc(mouth + Vec2{0, -r * 0.15f}, r * 0.2f, 30, 150, r * 0.07f, ink);
+                    // Tears.
+                    h.ellipse({ex[0], ey - r * 0.35f}, r * 0.06f, r * 0.1f,
+                              Color{0.45f, 0.7f, 1, 0.9f});
+                    break;
+                case FigureFace::scared:
+                case FigureFace::surprised:
+                case FigureFace::dizzy:
+                    h.ellipse(mouth, r * 0.13f, r * 0.17f, lips);
+                    break;
+                case FigureFace::angry:
+                    h.segment(mouth + Vec2{-r * 0.18f, 0}, mouth + Vec2{r * 0.18f, -r * 0.03f},
+                              r * 0.07f, ink);
+                    break;
+                case FigureFace::neutral:
+                    h.arc(mouth + Vec2{0, r * 0.12f}, r * 0.18f, 230, 310, r * 0.06f, ink);
+                    break;
             }
-            case FigureFace::sad:
-                h.arc(mouth + Vec2{0, -r * 0.15f}, r * 0.2f, 30, 150, r * 0.07f, ink);
-                // Tears.
-                h.ellipse({ex[0], ey - r * 0.35f}, r * 0.06f, r * 0.1f,
-                          Color{0.45f, 0.7f, 1, 0.9f});
-                break;
-            case FigureFace::scared:
-            case FigureFace::surprised:
-            case FigureFace::dizzy:
-                h.ellipse(mouth, r * 0.13f, r * 0.17f, lips);
-                break;
-            case FigureFace::angry:
-                h.segment(mouth + Vec2{-r * 0.18f, 0}, mouth + Vec2{r * 0.18f, -r * 0.03f},
-                          r * 0.07f, ink);
-                break;
-            case FigureFace::neutral:
-                h.arc(mouth + Vec2{0, r * 0.12f}, r * 0.18f, 230, 310, r * 0.06f, ink);
-                break;
-        }
         if (f_.style == FigureStyle::oldMan)
             h.ellipse(mouth + Vec2{0, r * 0.16f}, r * 0.32f, r * 0.12f, pal_.hair);
         if (f_.style == FigureStyle::woman) {

@@ -1,13 +1,19 @@
 #include "platform/LipSync.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "AudioTestFiles.h"
 #include "TempDirectory.h"
 #include "platform/Audio.h"
+#include "platform/Camera.h"
+#include "platform/CharacterFigure.h"
 #include "platform/Engine.h"
 #include "platform/Object.h"
 #include "platform/SilentAudioBackend.h"
+#include "render/Renderer.h"
 
 using namespace engine;
 
@@ -89,6 +95,44 @@ TEST_F(LipSyncTest, SpeaksThroughTheGivenSourceAndOnlyItsOwnClipMovesTheMouth) {
     EXPECT_FALSE(lipSync->isPlaying());
     for (int i = 0; i < 30; ++i) e.frame(kFrame);
     EXPECT_LT(lipSync->mouthOpen(), 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+// Pixels of the lip colour in a close crop of the figure's head.
+int lipPixels(engine::Engine& e) {
+    auto surface = engine::Renderer::renderToSurface(e, 400, 400);
+    SDL_Surface* s = surface.get();
+    if (!s) return -1;
+    int n = 0;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            Uint32 v = 0;
+            std::memcpy(
+                &v, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
+                s->format->BytesPerPixel);
+            Uint8 r, g, b;
+            SDL_GetRGB(v, s->format, &r, &g, &b);
+            if (std::abs(r - 140) < 12 && g < 50 && b < 50) ++n;
+        }
+    return n;
+}
+
+TEST_F(LipSyncTest, TheFaceDrawingOpensItsMouthWhileSpeaking) {
+    auto& cam = e.createObject("Camera");
+    cam.setTag("MainCamera");
+    cam.transform().setPosition({0, 1.6f, -10});
+    cam.addComponent<engine::Camera>()->orthographicSize = 0.4f;
+    face->addComponent<engine::CharacterFigure>()->style = engine::FigureStyle::woman;
+    e.frame(kFrame);
+    const int quiet = lipPixels(e);
+    lipSync->setClip(AudioClipRef("Audio/Speech"));
+    lipSync->Play();
+    for (int i = 0; i < 15; ++i) e.frame(kFrame);
+    ASSERT_GT(lipSync->mouthOpen(), 0.3f);
+    EXPECT_GT(lipPixels(e), quiet + 50) << "quiet " << quiet;
 }
 
 }  // namespace
