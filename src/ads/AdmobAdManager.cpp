@@ -148,22 +148,6 @@ struct AdmobAdManager::RewardHandback {
 // ---------------------------------------------------------------------------------------------
 // Events and hops
 
-int AdmobAdManager::AdsInitializedEvent::add(OnAdsInitialized handler) {
-    int id = nextId_++;
-    handlers_.emplace_back(id, std::move(handler));
-    return id;
-}
-
-void AdmobAdManager::AdsInitializedEvent::remove(int id) {
-    std::erase_if(handlers_, [id](auto& h) { return h.first == id; });
-}
-
-void AdmobAdManager::AdsInitializedEvent::notify() const {
-    auto copy = handlers_;
-    for (auto& [id, h] : copy)
-        if (h) h();
-}
-
 void AdmobAdManager::MainThreadHop::now(std::function<void(AdmobAdManager&)> work) const {
     if (std::this_thread::get_id() == mainThread) {
         if (AdmobAdManager* m = manager.get()) work(*m);

@@ -18,6 +18,7 @@
 #include "core/GameState.h"
 #include "platform/AdsService.h"
 #include "platform/Component.h"
+#include "platform/Multicast.h"
 #include "platform/Ref.h"
 
 class FirebaseAdmobPaidAdEvents;
@@ -32,22 +33,7 @@ public:
     using OnAdsInitialized = std::function<void()>;
     using Clock = std::chrono::system_clock;
 
-    // Subscribers of onAdsInitialized_Event, called in the order they were added.
-    class AdsInitializedEvent {
-    public:
-        AdsInitializedEvent() noexcept : nextId_(1) {}
-        // Returns the id to unsubscribe with.
-        int add(OnAdsInitialized handler);
-        void remove(int id);
-        bool empty() const { return handlers_.empty(); }
-        std::size_t size() const { return handlers_.size(); }
-        void clear() { handlers_.clear(); }
-        void notify() const;
-
-    private:
-        std::vector<std::pair<int, OnAdsInitialized>> handlers_;
-        int nextId_;
-    };
+    using AdsInitializedEvent = engine::Multicast<>;
 
     // Advert unit ids; empty ones are filled from the settings ("/ads/units/...") on creation.
     std::string appOpenAdID;

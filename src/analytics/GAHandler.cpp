@@ -35,23 +35,6 @@ void applyFlag(AnalyticsService& s, std::string_view key, std::string_view defau
 
 }  // namespace
 
-int GAHandler::ConfigsLoadedEvent::add(OnGAConfigsLoaded handler) {
-    int id = nextId_++;
-    handlers_.emplace_back(id, std::move(handler));
-    return id;
-}
-
-void GAHandler::ConfigsLoadedEvent::remove(int id) {
-    std::erase_if(handlers_, [id](auto& h) { return h.first == id; });
-}
-
-void GAHandler::ConfigsLoadedEvent::notify() const {
-    // A subscriber may unsubscribe itself while we run.
-    auto copy = handlers_;
-    for (auto& [id, h] : copy)
-        if (h) h();
-}
-
 void GAHandler::onCreated() {
     AnalyticsService* s = service();
     if (!s) return;

@@ -9,6 +9,7 @@
 #include "analytics/ProgressionStatus.h"
 #include "analytics/ResourceFlowType.h"
 #include "platform/Component.h"
+#include "platform/Multicast.h"
 
 // The analytics facade: every record the game sends goes through these static operations,
 // fire-and-forget. The component itself only starts the service and listens for remote
@@ -17,22 +18,7 @@ class GAHandler : public engine::Component {
 public:
     using OnGAConfigsLoaded = std::function<void()>;
 
-    // Subscribers of OnGAConfigsLoaded_Event, called in the order they were added.
-    class ConfigsLoadedEvent {
-    public:
-        ConfigsLoadedEvent() noexcept : nextId_(1) {}
-        // Returns the id to unsubscribe with.
-        int add(OnGAConfigsLoaded handler);
-        void remove(int id);
-        bool empty() const { return handlers_.empty(); }
-        std::size_t size() const { return handlers_.size(); }
-        void clear() { handlers_.clear(); }
-        void notify() const;
-
-    private:
-        std::vector<std::pair<int, OnGAConfigsLoaded>> handlers_;
-        int nextId_;
-    };
+    using ConfigsLoadedEvent = engine::Multicast<>;
 
     // Raised once remote configuration has been applied.
     static inline ConfigsLoadedEvent OnGAConfigsLoaded_Event;

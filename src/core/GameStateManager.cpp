@@ -4,23 +4,6 @@
 #include "platform/Object.h"
 #include "platform/Registry.h"
 
-int GameStateManager::ChangedEvent::add(OnGameStateChanged handler) {
-    int id = nextId_++;
-    handlers_.emplace_back(id, std::move(handler));
-    return id;
-}
-
-void GameStateManager::ChangedEvent::remove(int id) {
-    std::erase_if(handlers_, [id](auto& h) { return h.first == id; });
-}
-
-void GameStateManager::ChangedEvent::notify(GameState state) const {
-    // A handler may subscribe, unsubscribe or change state again while we run.
-    auto copy = handlers_;
-    for (auto& [id, h] : copy)
-        if (h) h(state);
-}
-
 void GameStateManager::onFirstFrame() {
     if (Instance) return;  // a later copy stays inert
     Instance = this;

@@ -7,6 +7,7 @@
 
 #include "core/GameState.h"
 #include "platform/Component.h"
+#include "platform/Multicast.h"
 #include "platform/SceneLoad.h"
 
 // The one stack of game states for the whole run. Every screen change is a
@@ -15,21 +16,8 @@ class GameStateManager : public engine::Component {
 public:
     using OnGameStateChanged = std::function<void(GameState state)>;
 
-    // A multicast callback: handlers run in the order they were added.
-    class ChangedEvent {
-    public:
-        ChangedEvent() noexcept : nextId_(1) {}
-        int add(OnGameStateChanged handler);
-        void remove(int id);
-        bool empty() const { return handlers_.empty(); }
-        std::size_t size() const { return handlers_.size(); }
-        void clear() { handlers_.clear(); }
-        void notify(GameState state) const;
-
-    private:
-        std::vector<std::pair<int, OnGameStateChanged>> handlers_;
-        int nextId_;
-    };
+    // Handlers run in the order they were added.
+    using ChangedEvent = engine::Multicast<GameState>;
 
     static inline GameStateManager* Instance = nullptr;
     static inline ChangedEvent OnGameStateChangedEvent;
