@@ -24,9 +24,8 @@ std::optional<engine::AdFormat> formatNamed(const std::string& name) {
 }
 
 std::optional<double> seconds(const std::string& s) {
-    double v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size() || v < 0) return std::nullopt;
+    auto v = ScriptRunner::number(s);
+    if (v && *v < 0) return std::nullopt;
     return v;
 }
 

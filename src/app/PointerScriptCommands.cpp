@@ -15,10 +15,8 @@
 namespace {
 
 std::optional<float> number(const std::string& s) {
-    float v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
-    return v;
+    auto v = ScriptRunner::number(s);
+    return v ? std::optional<float>(static_cast<float>(*v)) : std::nullopt;
 }
 
 // Where a target is on screen: "X Y" in pixels, or an object's centre.

@@ -10,7 +10,6 @@
 #include "platform/Engine.h"
 #include "platform/ObjectOperations.h"
 #include "platform/PreferenceStore.h"
-#include "platform/Registry.h"
 
 namespace {
 
@@ -36,13 +35,6 @@ std::vector<std::string> tokenize(const std::string& line, std::string& error) {
         out.push_back(tok);
     }
     return out;
-}
-
-std::optional<double> number(const std::string& s) {
-    double v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
-    return v;
 }
 
 std::optional<GameState> stateNamed(const std::string& s) {
@@ -104,7 +96,7 @@ std::optional<std::string> utilitiesField(const std::string& name) {
 
 // Numbers compare by value (within a small tolerance), anything else as text.
 bool sameValue(const std::string& actual, const std::string& expected) {
-    auto a = number(actual), e = number(expected);
+    auto a = ScriptRunner::number(actual), e = ScriptRunner::number(expected);
     if (a && e) return std::abs(*a - *e) <= 1e-4 * std::max(1.0, std::abs(*e));
     return actual == expected;
 }
@@ -117,6 +109,13 @@ double ScriptRunner::Context::waitedReal() const {
 
 ScriptRunner::ScriptRunner() {
     addBuiltins();
+}
+
+std::optional<double> ScriptRunner::number(const std::string& s) {
+    double v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+    return v;
 }
 
 std::optional<ScriptRunner> ScriptRunner::fromFile(const std::filesystem::path& file,
@@ -190,11 +189,11 @@ void ScriptRunner::addBuiltins() {
     auto needArgs = [](Context& c, std::size_t lo, std::size_t hi) {
         return c.step.args.size() >= lo && c.step.args.size() <= hi;
     };
-    auto seconds = [](const std::string& s) { return number(s).value_or(-1); };
+    auto seconds = [](const std::string& s) { return ScriptRunner::number(s).value_or(-1); };
     // A wait's optional timeout is its last argument.
     auto timeoutOf = [](Context& c, std::size_t index) {
         if (c.step.args.size() > index)
-            if (auto t = number(c.step.args[index])) return *t;
+            if (auto t = ScriptRunner::number(c.step.args[index])) return *t;
         return c.runner.defaultTimeout;
     };
 
@@ -260,8 +259,9 @@ void ScriptRunner::addBuiltins() {
         if (!needArgs(c, 3, 4)) return c.fail("usage: assert-near PATH X Y [TOLERANCE]");
         engine::Object* o = c.engine.find(c.step.args[0]);
         if (!o) return c.fail("no object '" + c.step.args[0] + "'");
-        auto x = number(c.step.args[1]), y = number(c.step.args[2]);
-        double tol = c.step.args.size() > 3 ? number(c.step.args[3]).value_or(0.01) : 0.01;
+        auto x = ScriptRunner::number(c.step.args[1]), y = ScriptRunner::number(c.step.args[2]);
+        double tol =
+            c.step.args.size() > 3 ? ScriptRunner::number(c.step.args[3]).value_or(0.01) : 0.01;
         if (!x || !y) return c.fail("X and Y must be numbers");
         engine::Vec3 p = o->transform().position();
         if (std::abs(p.x - *x) > tol || std::abs(p.y - *y) > tol)
@@ -354,26 +354,18 @@ void ScriptRunner::addBuiltins() {
                 out = *text == "true";
                 return true;
             }
-            auto n = number(*text);
+            auto n = ScriptRunner::number(*text);
             if (!n) return false;
             if (kind == K::Int) out = static_cast<int>(*n);
             if (kind == K::Float) out = static_cast<float>(*n);
             return kind == K::Int || kind == K::Float;
         };
-        engine::ValueKind kind;
+        engine::OperationTarget target = engine::ObjectOperations::resolve(*o, name);
         engine::Value arg;
-        if (engine::ObjectOperations::find(name, kind)) {
-            if (!argFor(kind, arg)) return c.fail(name + " takes a " + std::string(kindName(kind)));
-            engine::ObjectOperations::call(*o, name, arg);
-            return Outcome::Next;
-        }
-        for (engine::Component* comp : o->components()) {
-            const engine::OperationInfo* op =
-                comp->type() ? comp->type()->operation(name) : nullptr;
-            if (!op) continue;
-            if (!argFor(op->arg, arg))
-                return c.fail(name + " takes a " + std::string(kindName(op->arg)));
-            op->call(*comp, arg);
+        if (target) {
+            if (!argFor(target.arg, arg))
+                return c.fail(name + " takes a " + std::string(kindName(target.arg)));
+            target.call(*o, name, arg);
             return Outcome::Next;
         }
         return c.fail(c.step.args[0] + " has no operation '" + name + "'");

@@ -49,6 +49,9 @@ public:
     static std::optional<ScriptRunner> fromText(const std::string& text, const std::string& name,
                                                 std::string& error);
 
+    // A script argument as a number: the whole text, or nothing.
+    static std::optional<double> number(const std::string& text);
+
     // Later parts of the game add verbs (pointer actions, screenshots, adverts).
     void addCommand(const std::string& verb, Command command);
     bool knows(const std::string& verb) const { return commands_.contains(verb); }

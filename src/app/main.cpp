@@ -138,7 +138,7 @@ int play(GameOptions game, const PlayOptions& p) {
     if (windowed) {
         WindowOptions wo;
         wo.screen = engine::Screen::size();
-        if (p.tall) wo.height = 1170 / 2 * 2;
+        if (p.tall) wo.height = 1170;  // half of 2340, keeping the taller shape
         wo.frames = p.frames;
         wo.seconds = p.seconds;
         wo.overlay = overlay;

@@ -216,19 +216,11 @@ bool readEventList(const json& j, const std::string& p, LoadContext& ctx, EventL
                     }
                     return "object '" + target->path() + "' has no " + wanted->name + " component";
                 }
-                ValueKind kind;
-                if (ObjectOperations::find(name, kind)) {
-                    slot->objectOperation = true;
-                    return bindArgument(nullptr, kind, arg, resolve, slot->argument);
-                }
-                for (Component* c : target->components()) {
-                    const ComponentType* t = c->type();
-                    const OperationInfo* op = t ? t->operation(name) : nullptr;
-                    if (!op) continue;
-                    slot->component = c;
-                    return bindArgument(op, op->arg, arg, resolve, slot->argument);
-                }
-                return "object '" + target->path() + "' has no operation '" + name + "'";
+                OperationTarget t = ObjectOperations::resolve(*target, name);
+                if (!t) return "object '" + target->path() + "' has no operation '" + name + "'";
+                slot->objectOperation = t.objectOperation;
+                slot->component = t.component;
+                return bindArgument(t.operation, t.arg, arg, resolve, slot->argument);
             });
     }
     return ok;

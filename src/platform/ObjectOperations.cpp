@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Object.h"
+#include "platform/Registry.h"
 
 namespace engine {
 namespace {
@@ -20,6 +21,31 @@ constexpr Op kOps[] = {
 };
 
 }  // namespace
+
+OperationTarget ObjectOperations::resolve(Object& target, std::string_view name) {
+    OperationTarget t;
+    if (find(name, t.arg)) {
+        t.objectOperation = true;
+        return t;
+    }
+    for (Component* c : target.components()) {
+        const ComponentType* type = c->type();
+        if (const OperationInfo* op = type ? type->operation(name) : nullptr) {
+            t.component = c;
+            t.operation = op;
+            t.arg = op->arg;
+            return t;
+        }
+    }
+    return t;
+}
+
+void OperationTarget::call(Object& target, std::string_view name, const Value& argument) const {
+    if (objectOperation)
+        ObjectOperations::call(target, name, argument);
+    else if (operation && component)
+        operation->call(*component, argument);
+}
 
 bool ObjectOperations::find(std::string_view name, ValueKind& argKind) {
     for (auto& op : kOps)

@@ -33,23 +33,11 @@ bool coerce(const Value& in, ValueKind wanted, const OperationInfo* op, Value& o
 }  // namespace
 
 bool TweenMessage::send(Object& target, std::string_view operation, const Value& argument) {
-    ValueKind kind;
-    if (ObjectOperations::find(operation, kind)) {
-        Value arg;
-        if (!coerce(argument, kind, nullptr, arg)) return false;
-        ObjectOperations::call(target, operation, arg);
-        return true;
-    }
-    for (Component* c : target.components()) {
-        const ComponentType* type = c->type();
-        const OperationInfo* op = type ? type->operation(operation) : nullptr;
-        if (!op) continue;
-        Value arg;
-        if (!coerce(argument, op->arg, op, arg)) return false;
-        op->call(*c, arg);
-        return true;
-    }
-    return false;
+    OperationTarget t = ObjectOperations::resolve(target, operation);
+    Value arg;
+    if (!t || !coerce(argument, t.arg, t.operation, arg)) return false;
+    t.call(target, operation, arg);
+    return true;
 }
 
 }  // namespace engine
