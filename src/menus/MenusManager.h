@@ -3,6 +3,10 @@
 #include <functional>
 #include <vector>
 
+#include "platform/Ref.h"
+
+class PopupBase;
+
 // Stand-in for the menus manager until the popup framework lands: only the coin
 // counter refresh that Utilities::AddCoins needs. The full component replaces
 // this file and keeps Instance and CallUpdateUI.
@@ -12,6 +16,9 @@ public:
 
     // Refreshes every registered coin counter.
     void CallUpdateUI();
+
+    // The popup opened last, until it is closed.
+    engine::Ref<PopupBase> currentActivePopup;
 
     // Returns an id for removeCoinCounterListener; a counter removes itself
     // before it goes away.
