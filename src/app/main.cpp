@@ -12,6 +12,7 @@
 #include "app/ScriptRunner.h"
 #include "app/WindowDriver.h"
 #include "core/GameStateManager.h"
+#include "core/Utilities.h"
 #include "menus/MenusManager.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
@@ -42,9 +43,13 @@ std::string stackText() {
     return "[" + s + "]";
 }
 
+constexpr const char* kSplashScene = "Scenes/Splash";
+constexpr const char* kServicesScene = "Scenes/Services";
+constexpr const char* kGameplayScene = "Scenes/MainGame";
+
 struct PlayOptions {
     bool headless = false;
-    std::string scene = "Scenes/Splash";
+    std::string scene = kSplashScene;
     std::optional<std::uint64_t> frames;
     std::optional<double> seconds;
     std::string script;
@@ -52,7 +57,23 @@ struct PlayOptions {
     bool tall = false;
     std::string screenshot;
     double screenshotAt = 3.0;
+    std::optional<int> level;
 };
+
+
+// The splash brings the run's long-lived services; any other first scene gets
+// them from the services scene, as if the game had come through the menus.
+bool loadFirstScene(engine::Engine& eng, const PlayOptions& p,
+                    std::vector<engine::DataError>& errors) {
+    if (p.level) Utilities::currentSelectedLevel = *p.level;
+    if (p.scene == kSplashScene) return eng.loadSceneNow(p.scene, &errors);
+    if (!eng.loadSceneNow(kServicesScene, &errors)) return false;
+    eng.frame(0);  // the services register and mark themselves to survive
+    if (!eng.loadSceneNow(p.scene, &errors)) return false;
+    if (GameStateManager::Instance && p.scene == kGameplayScene)
+        GameStateManager::Instance->ChangeGameState(GameState::GAMEPLAY);
+    return true;
+}
 
 bool displayAvailable() {
     const char* x = std::getenv("DISPLAY");
@@ -102,7 +123,7 @@ int play(GameOptions game, const PlayOptions& p) {
         addAdScriptCommands(*script, services->ads());
     }
     std::vector<engine::DataError> errors;
-    if (!eng.loadSceneNow(p.scene, &errors)) {
+    if (!loadFirstScene(eng, p, errors)) {
         for (auto& e : errors) std::fprintf(stderr, "%s\n", e.toString().c_str());
         std::fprintf(stderr, "prankhouse: the scene %s could not be loaded\n", p.scene.c_str());
         return 1;
@@ -210,6 +231,7 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "where saves, logs and service records live");
     app.add_flag("--headless", play_.headless, "run without a window at a fixed 1/60 s step");
     app.add_option("--scene", play_.scene, "the first scene")->capture_default_str();
+    app.add_option("--level", play_.level, "the level to play (1 to 29)")->check(CLI::Range(1, 29));
     app.add_option("--frames", play_.frames, "stop after this many frames");
     app.add_option("--seconds", play_.seconds, "stop after this many seconds");
     app.add_option("--script", play_.script, "a script of actions, waits and assertions");
