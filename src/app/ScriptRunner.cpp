@@ -118,22 +118,42 @@ std::optional<double> ScriptRunner::number(const std::string& s) {
     return v;
 }
 
+namespace {
+
+std::optional<std::string> readText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) return std::nullopt;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
 std::optional<ScriptRunner> ScriptRunner::fromFile(const std::filesystem::path& file,
                                                    std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
+    auto text = readText(file);
+    if (!text) {
         error = "cannot read script " + file.string();
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return fromText(ss.str(), file.string(), error);
+    ScriptRunner r;
+    r.name_ = file.string();
+    if (!r.parse(*text, file.string(), file.parent_path(), 0, error)) return std::nullopt;
+    return r;
 }
 
 std::optional<ScriptRunner> ScriptRunner::fromText(const std::string& text, const std::string& name,
                                                    std::string& error) {
     ScriptRunner r;
     r.name_ = name;
+    if (!r.parse(text, name, std::filesystem::current_path(), 0, error)) return std::nullopt;
+    return r;
+}
+
+bool ScriptRunner::parse(const std::string& text, const std::string& name,
+                         const std::filesystem::path& dir, int depth, std::string& error) {
+    constexpr int kMaxIncludeDepth = 8;  // deeper is an include cycle
     std::istringstream in(text);
     std::string line;
     int n = 0;
@@ -141,15 +161,34 @@ std::optional<ScriptRunner> ScriptRunner::fromText(const std::string& text, cons
         ++n;
         std::string err;
         auto toks = tokenize(line, err);
+        auto where = name + ":" + std::to_string(n) + ": ";
         if (!err.empty()) {
-            error = name + ":" + std::to_string(n) + ": " + err;
-            return std::nullopt;
+            error = where + err;
+            return false;
         }
         if (toks.empty()) continue;
-        Step s{n, toks[0], {toks.begin() + 1, toks.end()}};
-        r.steps_.push_back(std::move(s));
+        if (toks[0] == "include") {
+            if (toks.size() != 2) {
+                error = where + "include takes one file";
+                return false;
+            }
+            if (depth >= kMaxIncludeDepth) {
+                error = where + "includes nest too deep (a cycle?)";
+                return false;
+            }
+            auto file = dir / toks[1];
+            auto included = readText(file);
+            if (!included) {
+                error = where + "cannot read script " + file.string();
+                return false;
+            }
+            if (!parse(*included, file.string(), file.parent_path(), depth + 1, error))
+                return false;
+            continue;
+        }
+        steps_.push_back(Step{n, name, toks[0], {toks.begin() + 1, toks.end()}});
     }
-    return r;
+    return true;
 }
 
 void ScriptRunner::addCommand(const std::string& verb, Command command) {
@@ -161,7 +200,7 @@ ScriptRunner::Status ScriptRunner::advance(engine::Engine& engine) {
     while (next_ < steps_.size()) {
         const Step& s = steps_[next_];
         auto it = commands_.find(s.verb);
-        auto where = name_ + ":" + std::to_string(s.line) + ": ";
+        auto where = (s.source.empty() ? name_ : s.source) + ":" + std::to_string(s.line) + ": ";
         if (it == commands_.end()) {
             failure_ = where + "unknown command '" + s.verb + "'";
             return Status::Failed;

@@ -18,6 +18,8 @@ class ScriptRunner {
 public:
     struct Step {
         int line = 0;
+        // The file the step was written in (an included one, or the script itself).
+        std::string source;
         std::string verb;
         std::vector<std::string> args;
     };
@@ -72,6 +74,10 @@ public:
 private:
     ScriptRunner();
     void addBuiltins();
+    // "include FILE" lines are replaced by that file's steps, FILE relative
+    // to the including script.
+    bool parse(const std::string& text, const std::string& name, const std::filesystem::path& dir,
+               int depth, std::string& error);
 
     std::string name_;
     std::vector<Step> steps_;

@@ -60,7 +60,6 @@ struct PlayOptions {
     std::optional<int> level;
 };
 
-
 // The splash brings the run's long-lived services; any other first scene gets
 // them from the services scene, as if the game had come through the menus.
 bool loadFirstScene(engine::Engine& eng, const PlayOptions& p,
