@@ -55,7 +55,12 @@ void GDPRHandler::onDestroyed() {
     if (Instance == this) Instance = nullptr;
 }
 
-void GDPRHandler::GetConsent(int) {
+void GDPRHandler::GetConsent(int i) {
+    // A settled answer (not required, or obtained) is the player's consent on
+    // record; without it the back key would stay off for good.
+    if (i == static_cast<int>(engine::ConsentStatus::NotRequired) ||
+        i == static_cast<int>(engine::ConsentStatus::Obtained))
+        SetGDPRStatus(1);
     ConsentBtn();
 }
 

@@ -22,6 +22,10 @@ public:
 
     static inline GDPRHandler* Instance = nullptr;
 
+    // The consent prefab leaves this empty; the splash scene fills it on its instance, with
+    // paths from the scene's roots:
+    //   { "name": "Consent", "template": "Prefabs/Services/Consent",
+    //     "components": [ { "type": "GDPRHandler", "splashItems": [ "SplashCanvas" ] } ] }
     std::vector<engine::Ref<engine::Object>> splashItems;
     engine::Ref<UMPConsentManager> umpManager;
 

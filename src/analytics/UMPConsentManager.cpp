@@ -7,6 +7,7 @@
 #include "platform/Object.h"
 #include "platform/Registry.h"
 #include "platform/Services.h"
+#include "platform/Settings.h"
 
 using engine::ConsentError;
 using engine::ConsentStatus;
@@ -25,6 +26,29 @@ ConsentStatus statusNow() {
 
 std::string statusName() {
     return engine::consentStatusName(statusNow());
+}
+
+// The EEA debug geography applies only on the build's test devices (none by default).
+engine::ConsentRequestParameters requestParameters() {
+    engine::ConsentRequestParameters p;
+    p.tagForUnderAgeOfConsent = false;
+    p.debugSettings.debugGeography = engine::DebugGeography::EEA;
+    const engine::Settings* settings = engine::Settings::current();
+    if (!settings) return p;
+    try {
+        p.tagForUnderAgeOfConsent = settings->getBool("/consent/tagForUnderAgeOfConsent", false);
+        if (settings->has("/consent/testDeviceIds")) {
+            const auto& ids = settings->section("/consent/testDeviceIds");
+            if (ids.is_array())
+                for (const auto& id : ids)
+                    if (id.is_string()) p.debugSettings.testDeviceHashedIds.push_back(id);
+        }
+    } catch (const engine::SettingsError& e) {
+        Log::warning(std::string("GT >> consent settings ignored: ") + e.what());
+        p.tagForUnderAgeOfConsent = false;
+        p.debugSettings.testDeviceHashedIds.clear();
+    }
+    return p;
 }
 
 void logError(const char* where, const ConsentError& e) {
@@ -140,10 +164,7 @@ void UMPConsentManager::GetConsent() {
         setPending(0, canInvokeCallback);
         return;
     }
-    engine::ConsentRequestParameters parameters;
-    parameters.tagForUnderAgeOfConsent = false;
-    parameters.debugSettings.debugGeography = engine::DebugGeography::EEA;
-    parameters.debugSettings.testDeviceHashedIds = {};
+    engine::ConsentRequestParameters parameters = requestParameters();
     s->requestConsentInfoUpdate(parameters, completion(&UMPConsentManager::OnConsentInfoUpdated));
 }
 

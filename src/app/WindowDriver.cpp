@@ -12,6 +12,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
+#include "render/ConsentFormOverlay.h"
 #include "render/Letterbox.h"
 #include "render/Renderer.h"
 
@@ -23,12 +24,13 @@ namespace {
 class EventPump {
 public:
     EventPump(engine::Engine& engine, engine::Input& input, SDL_Window* window, Vec2 screen,
-              std::function<bool(Vec2)> overlayClick)
+              std::function<bool(Vec2)> overlayClick, std::function<bool(Vec2)> consentPress)
         : engine_(engine),
           input_(input),
           window_(window),
           screen_(screen),
-          overlayClick_(std::move(overlayClick)) {}
+          overlayClick_(std::move(overlayClick)),
+          consentPress_(std::move(consentPress)) {}
 
     // False once the player closes the window.
     bool handle(const SDL_Event& ev) {
@@ -128,6 +130,7 @@ private:
     void press(float x, float y, long long finger) {
         Vec2 p;
         if (down_ || !toScreen(x, y, p)) return;
+        if (consentPress_ && consentPress_(p)) return;
         if (overlayClick_ && overlayClick_(p)) return;
         down_ = true;
         finger_ = finger;
@@ -152,6 +155,7 @@ private:
     SDL_Window* window_;
     Vec2 screen_;
     std::function<bool(Vec2)> overlayClick_;
+    std::function<bool(Vec2)> consentPress_;
     bool down_ = false;
     long long finger_ = -1;
     Vec2 last_;
@@ -216,7 +220,7 @@ int WindowDriver::run(engine::Engine& engine, const WindowOptions& o) {
             }
             engine::Renderer renderer(sdl.get());
             renderer.overlay = o.overlay;
-            EventPump pump(engine, *input, window.get(), o.screen, o.overlayClick);
+            EventPump pump(engine, *input, window.get(), o.screen, o.overlayClick, o.consentPress);
 
             const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
             Uint64 last = SDL_GetPerformanceCounter();
@@ -228,7 +232,8 @@ int WindowDriver::run(engine::Engine& engine, const WindowOptions& o) {
                 while (SDL_PollEvent(&ev))
                     if (!pump.handle(ev)) running = false;
                 if (!running) break;
-                if (o.overlay && o.overlay().fullScreen) pump.letGo();
+                if ((o.overlay && o.overlay().fullScreen) || engine::ConsentFormOverlay::current())
+                    pump.letGo();
                 if (pump.minimised()) {
                     // Nothing to show: wait for the window to come back, without spinning.
                     SDL_WaitEventTimeout(nullptr, 100);

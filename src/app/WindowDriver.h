@@ -32,6 +32,9 @@ struct WindowOptions {
     std::function<engine::AdOverlayState()> overlay;
     // Sees each press first, in screen pixels; true when it took the press from the game.
     std::function<bool(engine::Vec2 screen)> overlayClick;
+    // Sees each press before the adverts do: the consent form on screen (ConsentFormOverlay)
+    // takes every press while it is up. True when it took the press.
+    std::function<bool(engine::Vec2 screen)> consentPress;
 };
 
 // Plays the game in a portrait SDL window: frames at the display's rate with

@@ -4,6 +4,8 @@
 #include <iostream>
 
 #include "app/AdScriptCommands.h"
+#include "app/ConsentFormInput.h"
+#include "app/ConsentScriptCommands.h"
 #include "app/DataValidator.h"
 #include "app/GameServices.h"
 #include "app/GameSystems.h"
@@ -21,6 +23,7 @@
 #include "platform/Registry.h"
 #include "platform/Screen.h"
 #include "render/AdOverlay.h"
+#include "render/ConsentFormOverlay.h"
 #include "render/Renderer.h"
 #include "services/AnalyticsEventStore.h"
 #include "services/AnalyticsSummary.h"
@@ -120,6 +123,7 @@ int play(GameOptions game, const PlayOptions& p) {
         script->backKey = [&systems] { systems.input().pushBackKey(); };
         addPointerScriptCommands(*script, systems.input());
         addAdScriptCommands(*script, services->ads());
+        addConsentScriptCommands(*script, services->consent());
     }
     std::vector<engine::DataError> errors;
     if (!loadFirstScene(eng, p, errors)) {
@@ -155,6 +159,8 @@ int play(GameOptions game, const PlayOptions& p) {
         return s;
     };
     engine::Renderer::setScreenshotOverlay(overlay);
+    ConsentFormInput consentForm(services->consent(), services->settings().productName());
+    engine::ConsentFormOverlay::setSource([&consentForm] { return consentForm.state(); });
     if (windowed) {
         WindowOptions wo;
         wo.screen = engine::Screen::size();
@@ -177,6 +183,9 @@ int play(GameOptions game, const PlayOptions& p) {
                     break;
             }
             return true;
+        };
+        wo.consentPress = [&consentForm, screen = wo.screen](engine::Vec2 at) {
+            return consentForm.press(screen, at);
         };
         wo.afterFrame = [&] {
             afterFrame();
@@ -201,6 +210,7 @@ int play(GameOptions game, const PlayOptions& p) {
         rc = HeadlessDriver::run(eng, ho, script ? &*script : nullptr, afterFrame, message);
     }
     engine::Renderer::setScreenshotOverlay({});
+    engine::ConsentFormOverlay::setSource({});
     services->analytics().flush();
     if (!message.empty()) std::fprintf(stderr, "prankhouse: %s\n", message.c_str());
     std::printf("ran %llu frames (%.2f s of game time) on scene %s%s\n",

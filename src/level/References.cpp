@@ -1,14 +1,19 @@
 #include "level/References.h"
 
 #include "audio/TeacherDialogueHandler.h"
+#include "level/GameplayManager.h"
+#include "level/LevelSpawner.h"
+#include "menus/HUD.h"
 #include "platform/Registry.h"
 
 PH_COMPONENT(References) {
     t.field("charactersList", &References::charactersList);
     t.field("Environments", &References::Environments);
     t.field("mainCamera", &References::mainCamera);
+    t.field("gameplayManager", &References::gameplayManager);
+    t.field("spawner", &References::spawner);
+    t.field("hudHandler", &References::hudHandler);
     t.field("TeacherDialogueHandler", &References::TeacherDialogueHandler);
-    // gameplayManager, spawner and hudHandler register with their classes.
 }
 
 engine::Object* References::character(int index) const {

@@ -1,35 +1,43 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
+#include "audio/MenuData.h"
+#include "core/GameState.h"
+#include "platform/Component.h"
+#include "platform/Multicast.h"
 #include "platform/Ref.h"
 
+class HUD;
+class MainMenuHandler;
 class PopupBase;
 
-// Stand-in for the menus manager until the popup framework lands: only the coin
-// counter refresh that Utilities::AddCoins needs. The full component replaces
-// this file and keeps Instance and CallUpdateUI.
-class MenusManager {
+// Opens the popup its table maps to each new game state, remembers the open
+// one, routes the device back key and refreshes whatever shows the coin
+// balance. One for the whole run; it survives scene loads.
+class MenusManager : public engine::Component {
 public:
     static inline MenusManager* Instance = nullptr;
 
-    // Refreshes every registered coin counter.
-    void CallUpdateUI();
-
-    // The popup opened last, until it is closed.
+    std::vector<MenuData> menusData;
     engine::Ref<PopupBase> currentActivePopup;
+    engine::Ref<MainMenuHandler> mainMenu;
+    engine::Ref<HUD> gameplayHud;
 
-    // Returns an id for removeCoinCounterListener; a counter removes itself
-    // before it goes away.
-    int addCoinCounterListener(std::function<void()> listener);
-    void removeCoinCounterListener(int id);
+    void CallUpdateUI();
+    void OnPopupClosed(bool closePopup);
+    void OnGameStateChanged(GameState state);
+
+    void onFirstFrame() override;
+    void onBecameActive() override;
+    void onBecameInactive() override;
+    void onFrame() override;
+    void onDestroyed() override;
 
 private:
-    struct Listener {
-        int id;
-        std::function<void()> call;
-    };
-    std::vector<Listener> listeners_;
-    int nextId_ = 1;
+    bool consentRecorded() const;
+    void onBackKey();
+    void closeCurrent(bool callBack);
+
+    int subscription_ = 0;
 };

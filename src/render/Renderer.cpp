@@ -20,6 +20,7 @@
 #include "platform/Text.h"
 #include "platform/UiLayout.h"
 #include "render/AdOverlay.h"
+#include "render/ConsentFormOverlay.h"
 #include "render/FigureDrawer.h"
 #include "render/ShapeDrawer.h"
 
@@ -45,10 +46,11 @@ Affine2D flatWorld(const Object& object, bool mirrorSelf) {
         Vec3 right = q * Vec3{1, 0, 0};
         Vec3 up = q * Vec3{0, 1, 0};
         Vec3 forward = q * Vec3{0, 0, 1};
-        // Turned away from +x (a flip, or facing left) mirrors; a quarter turn to the right does
-        // not.
+        // Seen turned around (a flip, or facing left) mirrors; a quarter turn to the right does
+        // not, and neither does a half turn in the screen's plane.
+        float facingSign = right.x * up.y - up.x * right.y;
         bool mirrored = (*it != &object || mirrorSelf) &&
-                        (right.x < -0.35f || (std::abs(right.x) <= 0.35f && forward.x < 0));
+                        (facingSign < -0.35f || (std::abs(facingSign) <= 0.35f && forward.x < 0));
         // The turn about z with any yaw taken out.
         float deg = std::atan2(right.y, up.y) * 180 / 3.14159265f;
         // Seen from behind, a roll turns the other way.
@@ -101,6 +103,8 @@ void Renderer::draw(Engine& engine, int width, int height) {
     for (const Camera* c : cameras) drawScene(engine, *c);
     drawCanvases(engine);
     if (overlay) AdOverlay::draw(painter_, lb, overlay());
+    // The consent form is modal and comes over everything, adverts included.
+    if (auto form = ConsentFormOverlay::current()) ConsentFormOverlay::draw(painter_, lb, *form);
     painter_.popClip();
     painter_.endFrame();
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -186,6 +188,40 @@ TEST_F(GDPRHandlerTest, TheSavedDecisionIsOneForAccepted) {
     }
 }
 
+// The back key waits for consent on record: a settled answer records it, an
+// error or a form still open does not.
+TEST_F(GDPRHandlerTest, ASettledAnswerPutsConsentOnRecord) {
+    struct Case {
+        const char* name;
+        Region region;
+        bool updateError;
+        bool answer;
+        bool recorded;
+    };
+    const Case cases[] = {{"not required", Region::Other, false, false, true},
+                          {"update error", Region::EEA, true, false, false},
+                          {"form still open", Region::EEA, false, false, false},
+                          {"form answered", Region::EEA, false, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDirectory prefs;
+        engine::PreferenceStore store(prefs / "prefs.sqlite");
+        engine::PreferenceStore::setCurrent(&store);
+        items.clear();
+        start(c.region);
+        if (c.updateError) service->injectUpdateError(ConsentError::internetError, "offline");
+        frames(5);
+        if (c.answer) {
+            ASSERT_TRUE(service->pendingForm());
+            service->answerConsent();
+            frames(5);
+        }
+        EXPECT_EQ(GDPRHandler::CheckGDPRStatus(), c.recorded);
+        game.reset();
+        engine::PreferenceStore::setCurrent(nullptr);
+    }
+}
+
 TEST_F(GDPRHandlerTest, TheFirstHandlerStaysAndASecondDestroysItself) {
     start(Region::Other);
     EXPECT_EQ(handler->PrivacyPolicyUrl, settings->privacyPolicyUrl());
@@ -197,6 +233,41 @@ TEST_F(GDPRHandlerTest, TheFirstHandlerStaysAndASecondDestroysItself) {
     EXPECT_FALSE(second);
     EXPECT_EQ(GDPRHandler::Instance, handler);
     EXPECT_EQ(UMPConsentManager::consentCallback.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The consent prefab as the splash scene uses it: its instance names the splash items.
+TEST_F(GDPRHandlerTest, TheConsentPrefabRevealsTheItemsItsSceneNames) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir / "data/Prefabs/Services");
+    fs::create_directories(dir / "data/Scenes");
+    fs::copy_file(fs::path(PH_SOURCE_DATA_DIR) / "Prefabs/Services/Consent.json",
+                  dir / "data/Prefabs/Services/Consent.json");
+    std::ofstream(dir / "data/Scenes/Start.json") << R"({ "name": "Start", "objects": [
+        { "name": "Consent", "template": "Prefabs/Services/Consent",
+          "components": [ { "type": "GDPRHandler", "splashItems": [ "Canvas/Logo", "Bar" ] } ] },
+        { "name": "Canvas", "children": [ { "name": "Logo", "active": false } ] },
+        { "name": "Bar", "active": false } ] })";
+
+    SimulatedConsentOptions o;
+    o.region = Region::Other;
+    o.updateLatencySeconds = 0;
+    service = std::make_unique<SimulatedConsent>(o);
+    engine::Services::setConsent(service.get());
+    game = std::make_unique<engine::Engine>(dir / "data");
+    ASSERT_TRUE(game->loadSceneNow("Scenes/Start"));
+    Object* screen = game->find("Consent/LoadingScreen");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->activeSelf());
+    frames(3);
+    EXPECT_FALSE(screen->activeSelf());
+    EXPECT_TRUE(game->find("Canvas/Logo")->activeSelf());
+    EXPECT_TRUE(game->find("Bar")->activeSelf());
+    ASSERT_NE(GDPRHandler::Instance, nullptr);
+    EXPECT_EQ(GDPRHandler::Instance->umpManager.get(), UMPConsentManager::Instance);
 }
 
 }  // namespace

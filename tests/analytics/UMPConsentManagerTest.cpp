@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
+#include "platform/Settings.h"
 #include "services/SimulatedConsent.h"
 
 using engine::ConsentError;
@@ -256,9 +259,62 @@ TEST_P(UMPConsentManagerTest, TheFirstManagerStaysAndASecondDestroysItself) {
     EXPECT_EQ(UMPConsentManager::Instance, manager);
 }
 
+}  // namespace
+
+namespace {
+
+TEST_P(UMPConsentManagerTest, TheRequestTakesTheBuildsConsentSettings) {
+    struct Case {
+        const char* name;
+        nlohmann::json consent;  // the settings' "consent" section; null: no settings at all
+        std::vector<std::string> devices;
+        bool underAge;
+    };
+    const Case cases[] = {
+        {"no settings", nullptr, {}, false},
+        {"the shipped defaults",
+         {{"testDeviceIds", nlohmann::json::array()}, {"tagForUnderAgeOfConsent", false}},
+         {},
+         false},
+        {"a test device, under age",
+         {{"testDeviceIds", {"SIMULATED-DEVICE"}}, {"tagForUnderAgeOfConsent", true}},
+         {"SIMULATED-DEVICE"},
+         true},
+        // A mistake anywhere falls back to the defaults, with a warning.
+        {"a device list that is not a list",
+         {{"testDeviceIds", "SIMULATED-DEVICE"}, {"tagForUnderAgeOfConsent", true}},
+         {},
+         false},
+        {"a mistyped flag",
+         {{"testDeviceIds", {"SIMULATED-DEVICE"}}, {"tagForUnderAgeOfConsent", "yes"}},
+         {},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<engine::Settings> settings;
+        if (!c.consent.is_null()) {
+            nlohmann::json doc = engine::Settings::load(engine::Settings::defaultFile()).raw();
+            doc["consent"].update(c.consent);
+            settings = engine::Settings::fromJson(doc, "test");
+            engine::Settings::setCurrent(&*settings);
+        }
+        start();
+        manager->GetConsent();
+        auto request = service->lastRequest();
+        engine::Settings::setCurrent(nullptr);
+        ASSERT_TRUE(request);
+        EXPECT_EQ(request->debugSettings.debugGeography, engine::DebugGeography::EEA);
+        EXPECT_EQ(request->debugSettings.testDeviceHashedIds, c.devices);
+        EXPECT_EQ(request->tagForUnderAgeOfConsent, c.underAge);
+    }
+}
+
+}  // namespace
+
+namespace {
 INSTANTIATE_TEST_SUITE_P(Delivery, UMPConsentManagerTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& p) {
                              return p.param ? "WorkerThread" : "MainThread";
                          });
-
 }  // namespace

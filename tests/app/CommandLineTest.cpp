@@ -60,9 +60,14 @@ TEST(CommandLine, SchemaListsEngineAndGameTypes) {
 TEST(CommandLine, HeadlessScriptPassesAndFailsWithTheLineNamed) {
     TempDirectory dir;
     fs::path good = dir.path() / "good.txt";
-    std::ofstream(good) << "# back at the bottom asks to quit\n"
-                           "wait-frames 1\n"
+    std::ofstream(good) << "# back is off until consent is on record, then at the bottom asks to quit\n"
+                           "wait-consent-form consent 10\n"
                            "assert-state MAINMENU\n"
+                           "back\n"
+                           "wait-frames 1\n"
+                           "assert-stack MAINMENU\n"
+                           "consent-accept\n"
+                           "wait-frames 2\n"
                            "back\n"
                            "wait-frames 1\n"
                            "assert-stack MAINMENU,GAME_QUIT\n"
@@ -76,7 +81,7 @@ TEST(CommandLine, HeadlessScriptPassesAndFailsWithTheLineNamed) {
     Result ok = run("--headless --quiet --data-dir " + (dir.path() / "d").string() + " --script " +
                     good.string());
     EXPECT_EQ(ok.status, 0) << ok.out;
-    EXPECT_NE(ok.out.find("script: 12 of 12 steps done"), std::string::npos) << ok.out;
+    EXPECT_NE(ok.out.find("script: 17 of 17 steps done"), std::string::npos) << ok.out;
     EXPECT_NE(ok.out.find("state stack: [MAINMENU]"), std::string::npos) << ok.out;
 
     fs::path bad = dir.path() / "bad.txt";

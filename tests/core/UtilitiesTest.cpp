@@ -15,6 +15,9 @@
 #include "core/InAppItemName.h"
 #include "core/PreferenceHandler.h"
 #include "menus/MenusManager.h"
+#include "menus/PopupBase.h"
+#include "platform/Engine.h"
+#include "platform/Object.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Settings.h"
 
@@ -84,32 +87,48 @@ TEST(UtilitiesTest, RateUsAddressIsStorePrefixAndPackage) {
     engine::Settings::setCurrent(nullptr);
 }
 
+// A popup standing in for any coin counter: counts its refreshes and what it saw.
+class CoinCounterPopup : public PopupBase {
+public:
+    void UpdateUI() override {
+        ++refreshes;
+        seen = PreferenceHandler::coins();
+    }
+    int refreshes = 0;
+    int seen = 0;
+};
+
 class AddCoinsTest : public ::testing::Test {
 protected:
-    void SetUp() override { PreferenceStore::setCurrent(&store_); }
+    void SetUp() override {
+        PreferenceStore::setCurrent(&store_);
+        menus = e.createObject("Menus").addComponent<MenusManager>();
+        e.frame(1.0f / 60);
+    }
     void TearDown() override {
         PreferenceStore::setCurrent(nullptr);
         MenusManager::Instance = nullptr;
     }
+    CoinCounterPopup* openCounter(const char* name) {
+        auto* popup = e.createObject(name).addComponent<CoinCounterPopup>();
+        menus->currentActivePopup = popup;
+        return popup;
+    }
     TempDirectory dir_;
     PreferenceStore store_{dir_ / "prefs.sqlite"};
+    engine::Engine e;
+    MenusManager* menus = nullptr;
 };
 
 TEST_F(AddCoinsTest, ChangesTheSavedBalanceAndRefreshesCounters) {
-    MenusManager menus;
-    MenusManager::Instance = &menus;
-    int refreshes = 0;
-    int seen = 0;
-    menus.addCoinCounterListener([&] {
-        ++refreshes;
-        seen = PreferenceHandler::coins();
-    });
+    ASSERT_EQ(MenusManager::Instance, menus);
+    CoinCounterPopup* counter = openCounter("Counter");
 
     Utilities::AddCoins(100);
     Utilities::AddCoins(-30);
     EXPECT_EQ(store_.getInt("Coins", 0), 70);
-    EXPECT_EQ(refreshes, 2);
-    EXPECT_EQ(seen, 70);  // the counter reads the new balance
+    EXPECT_EQ(counter->refreshes, 2);
+    EXPECT_EQ(counter->seen, 70);  // the counter reads the new balance
 
     Utilities::AddCoins(-100);  // no floor: readers apply their own bounds
     EXPECT_EQ(PreferenceHandler::coins(), -30);
@@ -125,15 +144,17 @@ TEST_F(AddCoinsTest, WorksWithoutMenusAndSaturatesInsteadOfWrapping) {
     EXPECT_EQ(PreferenceHandler::coins(), INT_MIN);
 }
 
-TEST(MenusManagerTest, RemovedCounterIsNotRefreshed) {
-    MenusManager menus;
-    int a = 0, b = 0;
-    int id = menus.addCoinCounterListener([&] { ++a; });
-    menus.addCoinCounterListener([&] { ++b; });
-    menus.removeCoinCounterListener(id);
-    menus.CallUpdateUI();
-    EXPECT_EQ(a, 0);
-    EXPECT_EQ(b, 1);
+TEST_F(AddCoinsTest, DestroyedCounterIsNotRefreshed) {
+    CoinCounterPopup* gone = openCounter("Gone");
+    e.destroy(gone->object());
+    e.frame(1.0f / 60);
+    Utilities::AddCoins(5);  // must not touch the destroyed popup
+    EXPECT_FALSE(menus->currentActivePopup);
+
+    CoinCounterPopup* kept = openCounter("Kept");
+    Utilities::AddCoins(5);
+    EXPECT_EQ(kept->refreshes, 1);
+    EXPECT_EQ(kept->seen, 10);
 }
 
 // Data files name enumeration values; every table must be complete and unambiguous.

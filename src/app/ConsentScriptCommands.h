@@ -1,0 +1,17 @@
+#pragma once
+
+class ScriptRunner;
+
+namespace engine {
+class SimulatedConsent;
+}
+
+// Verbs that act as the player in front of the simulated consent service's form:
+//   wait-consent-form [consent|privacy] [TIMEOUT]   until a form (of that kind) is on screen
+//   consent-accept                                  "Consent"
+//   consent-decline                                 "Do not consent"
+//   consent-manage [personalised|limited]           "Manage options", then confirm, with or
+//                                                   without personalised ads (default: with)
+//   consent-close                                   leave the privacy options unchanged
+//   assert-consent-form none|consent|privacy
+void addConsentScriptCommands(ScriptRunner& runner, engine::SimulatedConsent& consent);

@@ -1,0 +1,13 @@
+#include "characters/CharacterItems.h"
+
+#include "platform/Registry.h"
+
+PH_COMPONENT(CharacterItems) {
+    t.field("items", &CharacterItems::items);
+}
+
+engine::Object* CharacterItems::GetGameObectWithName(GeneralItemname item) const {
+    for (const Items& entry : items)
+        if (entry.name == item) return entry.obj.get();
+    return nullptr;
+}

@@ -1,0 +1,5 @@
+#include "puzzle/PEDestoryTimed.h"
+
+#include "platform/Registry.h"
+
+PH_COMPONENT(PEDestoryTimed) {}
