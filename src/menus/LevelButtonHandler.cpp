@@ -4,7 +4,7 @@
 #include "core/GameStateManager.h"
 #include "core/PreferenceHandler.h"
 #include "core/Utilities.h"
-#include "menus/MenuClick.h"
+#include "menus/ButtonClick.h"
 #include "platform/Button.h"
 #include "platform/Registry.h"
 
@@ -74,7 +74,7 @@ void LevelButtonHandler::onFirstFrame() {
 }
 
 void LevelButtonHandler::OnButtonPressed() {
-    PlayMenuClick();
+    ButtonClick::play();
     Utilities::currentSelectedLevel = levelNo;
     Utilities::nextSceneToLoadPath = Utilities::GAMEPLAY_SCENE_PATH;
     GAHandler::LogDesignEvent("MainMenu:LevelScreen:Level" + std::to_string(levelToLoad) + "Tap");

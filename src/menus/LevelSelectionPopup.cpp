@@ -2,8 +2,8 @@
 
 #include "core/PreferenceHandler.h"
 #include "core/Utilities.h"
+#include "menus/ButtonClick.h"
 #include "menus/LevelButtonHandler.h"
-#include "menus/MenuClick.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 
@@ -31,6 +31,6 @@ void LevelSelectionPopup::UpdateUI() {
 }
 
 void LevelSelectionPopup::OnButtonClick(const std::string& btnEvent) {
-    PlayMenuClick();
+    ButtonClick::play();
     if (btnEvent == "close") OnBackButtonPressed();
 }

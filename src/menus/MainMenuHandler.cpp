@@ -5,7 +5,7 @@
 #include "core/GameStateManager.h"
 #include "core/PreferenceHandler.h"
 #include "core/Utilities.h"
-#include "menus/MenuClick.h"
+#include "menus/ButtonClick.h"
 #include "menus/MenusManager.h"
 #include "platform/Registry.h"
 
@@ -62,7 +62,7 @@ void MainMenuHandler::UpdateUI() {
 }
 
 void MainMenuHandler::OnButtonPressed(const std::string& btnEvent) {
-    PlayMenuClick();
+    ButtonClick::play();
     struct Entry {
         const char* button;
         const char* designEvent;

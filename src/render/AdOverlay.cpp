@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "render/Painter.h"
+#include "render/ScreenPen.h"
 
 namespace engine {
 namespace {
@@ -15,47 +15,6 @@ constexpr Color kInk{0.12f, 0.12f, 0.16f, 1};
 constexpr Color kMuted{0.42f, 0.42f, 0.5f, 1};
 constexpr Color kLight{0.92f, 0.92f, 0.96f, 1};
 constexpr Color kReward{0.35f, 0.85f, 0.4f, 1};
-
-// Drawing in screen pixels (y up) through the letterbox.
-class Pen {
-public:
-    Pen(Painter& painter, const Letterbox& lb) : p_(painter), lb_(lb) {}
-
-    void rect(const UiRect& r, float radius, const Color& c) {
-        Vec2 a = lb_.toTarget({r.xMin, r.yMax}), b = lb_.toTarget({r.xMax, r.yMin});
-        float k = radius * lb_.scale;
-        if (k > 0)
-            p_.fillRoundedRect(a.x, a.y, b.x, b.y, k, k, c);
-        else
-            p_.fillRect(a.x, a.y, b.x, b.y, c);
-    }
-    void segment(Vec2 a, Vec2 b, float radius, const Color& c) {
-        p_.fillSegment(lb_.toTarget(a), lb_.toTarget(b), radius * lb_.scale, c);
-    }
-    // One line centred on `at`, shrunk to fit `maxWidth` screen pixels.
-    void text(const std::string& s, bool bold, float size, Vec2 at, float maxWidth,
-              const Color& c) {
-        FontCache& fonts = p_.fonts();
-        float want = size * lb_.scale;
-        if (s.empty() || !fonts.available() || want < 1) return;
-        int bucket = FontCache::bucket(want);
-        float ratio = want / static_cast<float>(bucket);
-        const FontCache::Line* l = fonts.line(s, bold, bucket);
-        if (!l) return;
-        float w = static_cast<float>(l->width) * ratio, h = static_cast<float>(l->height) * ratio;
-        float fit = maxWidth * lb_.scale;
-        if (w > fit && w > 0) {
-            h *= fit / w;
-            w = fit;
-        }
-        Vec2 t = lb_.toTarget(at);
-        p_.drawTexture(l->texture, SDL_FRect{t.x - w / 2, t.y - h / 2, w, h}, c);
-    }
-
-private:
-    Painter& p_;
-    const Letterbox& lb_;
-};
 
 std::string secondsText(double seconds) {
     return std::to_string(static_cast<long long>(std::ceil(std::max(0.0, seconds)))) + " s";
@@ -77,7 +36,7 @@ std::string tagline(const std::string& format) {
     return "Thanks for playing";
 }
 
-void drawFullScreen(Pen& pen, Vec2 screen, const AdOverlayState::FullScreen& ad) {
+void drawFullScreen(ScreenPen& pen, Vec2 screen, const AdOverlayState::FullScreen& ad) {
     float w = screen.x, h = screen.y;
     pen.rect({0, 0, w, h}, 0, AdOverlay::kBackdrop);
     // The card sits above the middle, leaving the countdown below it.
@@ -129,7 +88,7 @@ AdOverlay::Hit AdOverlay::hitTest(const AdOverlayState& state, Vec2 screen, Vec2
 }
 
 void AdOverlay::draw(Painter& painter, const Letterbox& lb, const AdOverlayState& state) {
-    Pen pen(painter, lb);
+    ScreenPen pen(painter, lb);
     Vec2 screen = lb.logical;
     // A full-screen advert hides the banner, as it does on a phone.
     if (state.fullScreen) {

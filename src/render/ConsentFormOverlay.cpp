@@ -1,12 +1,9 @@
 #include "render/ConsentFormOverlay.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <utility>
 
-#include "render/FontCache.h"
-#include "render/Painter.h"
+#include "render/ScreenPen.h"
 
 namespace engine {
 namespace {
@@ -41,77 +38,10 @@ std::function<std::optional<ConsentFormState>()>& source() {
     return s;
 }
 
-// Drawing in logical screen pixels (y up) through the letterbox.
-class FormPen {
-public:
-    FormPen(Painter& painter, const Letterbox& lb) : p_(painter), lb_(lb) {}
-
-    void fill(const UiRect& r, float radius, const Color& c) {
-        Vec2 a = lb_.toTarget({r.xMin, r.yMax}), b = lb_.toTarget({r.xMax, r.yMin});
-        float k = radius * lb_.scale;
-        if (k > 0)
-            p_.fillRoundedRect(a.x, a.y, b.x, b.y, k, k, c);
-        else
-            p_.fillRect(a.x, a.y, b.x, b.y, c);
-    }
-    void disc(Vec2 centre, float radius, const Color& c) {
-        Vec2 a = lb_.toTarget({centre.x - radius, centre.y + radius});
-        Vec2 b = lb_.toTarget({centre.x + radius, centre.y - radius});
-        p_.fillEllipse(a.x, a.y, b.x, b.y, c);
-    }
-
-    // Wrapped to `box`'s width from its top; centred lines or lines from the left. Returns the
-    // height used.
-    float paragraph(const std::string& s, bool bold, float size, const UiRect& box, bool centred,
-                    const Color& c) {
-        FontCache& fonts = p_.fonts();
-        float want = size * lb_.scale;
-        if (s.empty() || !fonts.available() || want < 1) return 0;
-        int bucket = FontCache::bucket(want);
-        float ratio = want / static_cast<float>(bucket);
-        float width = box.width() * lb_.scale;
-        float lineHeight = static_cast<float>(fonts.lineHeight(bold, bucket)) * ratio;
-        Vec2 top = lb_.toTarget({box.xMin, box.yMax});
-        float y = top.y;
-        for (const std::string& text : fonts.layout(s, bold, bucket, width / ratio, true)) {
-            if (const FontCache::Line* l = fonts.line(text, bold, bucket)) {
-                float w = std::min(static_cast<float>(l->width) * ratio, width);
-                float h = static_cast<float>(l->height) * ratio;
-                float x = centred ? top.x + (width - w) / 2 : top.x;
-                p_.drawTexture(l->texture, SDL_FRect{x, y, w, h}, c);
-            }
-            y += lineHeight;
-        }
-        return (y - top.y) / lb_.scale;
-    }
-    // One line centred in `box`, shrunk to fit.
-    void label(const std::string& s, bool bold, float size, const UiRect& box, const Color& c) {
-        FontCache& fonts = p_.fonts();
-        float want = size * lb_.scale;
-        if (s.empty() || !fonts.available() || want < 1) return;
-        int bucket = FontCache::bucket(want);
-        float ratio = want / static_cast<float>(bucket);
-        const FontCache::Line* l = fonts.line(s, bold, bucket);
-        if (!l) return;
-        float w = static_cast<float>(l->width) * ratio, h = static_cast<float>(l->height) * ratio;
-        float fit = box.width() * lb_.scale;
-        if (w > fit && w > 0) {
-            h *= fit / w;
-            w = fit;
-        }
-        Vec2 at = lb_.toTarget(box.center());
-        p_.drawTexture(l->texture, SDL_FRect{at.x - w / 2, at.y - h / 2, w, h}, c);
-    }
-
-private:
-    Painter& p_;
-    const Letterbox& lb_;
-};
-
-void drawSwitch(FormPen& pen, const UiRect& button, bool on, float u) {
+void drawSwitch(ScreenPen& pen, const UiRect& button, bool on, float u) {
     UiRect track{button.xMax - 40 * u - 120 * u, button.center().y - 32 * u, button.xMax - 40 * u,
                  button.center().y + 32 * u};
-    pen.fill(track, 32 * u, on ? ConsentFormOverlay::kPrimary : kSwitchOff);
+    pen.rect(track, 32 * u, on ? ConsentFormOverlay::kPrimary : kSwitchOff);
     float r = 26 * u;
     pen.disc({on ? track.xMax - 32 * u : track.xMin + 32 * u, track.center().y}, r, kWhite);
 }
@@ -209,12 +139,12 @@ Hit ConsentFormOverlay::hitTest(const std::optional<ConsentFormState>& s, Vec2 s
 }
 
 void ConsentFormOverlay::draw(Painter& painter, const Letterbox& lb, const ConsentFormState& s) {
-    FormPen pen(painter, lb);
+    ScreenPen pen(painter, lb);
     Vec2 screen = lb.logical;
     float u = unit(screen);
-    pen.fill({0, 0, screen.x, screen.y}, 0, kBackdrop);
+    pen.rect({0, 0, screen.x, screen.y}, 0, kBackdrop);
     UiRect card = cardRect(screen);
-    pen.fill(card, 40 * u, kCard);
+    pen.rect(card, 40 * u, kCard);
 
     UiRect text{card.xMin + kPadding * u, card.yMin, card.xMax - kPadding * u,
                 card.yMax - kPadding * u};
@@ -224,15 +154,16 @@ void ConsentFormOverlay::draw(Painter& painter, const Letterbox& lb, const Conse
 
     for (Hit b : buttons(s)) {
         UiRect r = buttonRect(s, b, screen);
-        pen.fill(r, r.height() / 2, primary(b) ? kPrimary : kSecondary);
+        pen.rect(r, r.height() / 2, primary(b) ? kPrimary : kSecondary);
         if (b == Hit::personalisedSwitch) {
             UiRect left{r.xMin + 40 * u, r.yMin, r.xMax - 200 * u, r.yMax};
-            pen.label(label(s, b), false, kLabelSize * u, left, kInk);
+            pen.text(label(s, b), false, kLabelSize * u, left.center(), left.width(), kInk);
             drawSwitch(pen, r, s.personalisedAds, u);
             continue;
         }
         UiRect inner{r.xMin + 30 * u, r.yMin, r.xMax - 30 * u, r.yMax};
-        pen.label(label(s, b), true, kLabelSize * u, inner, primary(b) ? kWhite : kPrimary);
+        pen.text(label(s, b), true, kLabelSize * u, inner.center(), inner.width(),
+                 primary(b) ? kWhite : kPrimary);
     }
 }
 

@@ -3,10 +3,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdint>
-#include <cstdlib>
-
+#include "SurfacePixels.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Object.h"
@@ -16,34 +13,6 @@
 using namespace engine;
 
 namespace {
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb pixel(const SDL_Surface& s, int x, int y) {
-    const auto* row = static_cast<const std::uint8_t*>(s.pixels) + y * s.pitch;
-    std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
-    std::uint8_t r, g, b;
-    SDL_GetRGB(p, s.format, &r, &g, &b);
-    return {r, g, b};
-}
-
-::testing::AssertionResult near(Rgb got, Rgb want, int tolerance = 6) {
-    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
-        std::abs(got.b - want.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "got (" << got.r << "," << got.g << "," << got.b << "), want (" << want.r << ","
-           << want.g << "," << want.b << ")";
-}
-
-Rgb over(const Color& top, Rgb under) {
-    auto mix = [&](float c, int u) {
-        return static_cast<int>(std::lround(c * 255 * top.a + static_cast<float>(u) * (1 - top.a)));
-    };
-    return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b)};
-}
 
 Rgb opaque(const Color& c) {
     return over(c, {0, 0, 0});

@@ -3,13 +3,12 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdint>
-#include <cstdlib>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 
 #include "../platform/TempDirectory.h"
+#include "SurfacePixels.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Object.h"
@@ -21,36 +20,6 @@ using Hit = ConsentFormOverlay::Hit;
 using Page = ConsentFormState::Page;
 
 namespace {
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb pixel(const SDL_Surface& s, Vec2 screenPoint) {
-    // Screen points are y up; surface rows go down.
-    int x = static_cast<int>(screenPoint.x), y = s.h - 1 - static_cast<int>(screenPoint.y);
-    const auto* row = static_cast<const std::uint8_t*>(s.pixels) + y * s.pitch;
-    std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
-    std::uint8_t r, g, b;
-    SDL_GetRGB(p, s.format, &r, &g, &b);
-    return {r, g, b};
-}
-
-::testing::AssertionResult near(Rgb got, Rgb want) {
-    if (std::abs(got.r - want.r) <= 6 && std::abs(got.g - want.g) <= 6 &&
-        std::abs(got.b - want.b) <= 6)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "got (" << got.r << "," << got.g << "," << got.b << "), want (" << want.r << ","
-           << want.g << "," << want.b << ")";
-}
-
-Rgb over(const Color& top, Rgb under) {
-    auto mix = [&](float c, int u) {
-        return static_cast<int>(std::lround(c * 255 * top.a + static_cast<float>(u) * (1 - top.a)));
-    };
-    return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b)};
-}
 
 constexpr Rgb kSky{51, 102, 153};
 const Vec2 kScreen{1080, 1920};
