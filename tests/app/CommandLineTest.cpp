@@ -8,27 +8,16 @@
 #include <string>
 
 #include "../platform/TempDirectory.h"
+#include "GameBinary.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-};
+using Result = GameRun;
 
-// Runs the real executable and collects what it prints (stdout and stderr).
 Result run(const std::string& args) {
-    Result r;
-    std::string cmd = std::string(PH_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return runGame(args);
 }
 
 const fs::path kFixtures = PH_TEST_FIXTURES;
@@ -60,24 +49,25 @@ TEST(CommandLine, SchemaListsEngineAndGameTypes) {
 TEST(CommandLine, HeadlessScriptPassesAndFailsWithTheLineNamed) {
     TempDirectory dir;
     fs::path good = dir.path() / "good.txt";
-    std::ofstream(good) << "# back is off until consent is on record, then at the bottom asks to quit\n"
-                           "wait-consent-form consent 10\n"
-                           "assert-state MAINMENU\n"
-                           "back\n"
-                           "wait-frames 1\n"
-                           "assert-stack MAINMENU\n"
-                           "consent-accept\n"
-                           "wait-frames 2\n"
-                           "back\n"
-                           "wait-frames 1\n"
-                           "assert-stack MAINMENU,GAME_QUIT\n"
-                           "back\n"
-                           "wait-frames 1\n"
-                           "assert-stack MAINMENU\n"
-                           "wait 0.5\n"
-                           "assert-utilities WaitBeforeLevelStart 3\n"
-                           "assert-utilities LevelNoVarient \"1,2,3,23,4,5,6,7,8,\"\n"
-                           "assert-active GameStateManager true\n";
+    std::ofstream(good)
+        << "# back is off until consent is on record, then at the bottom asks to quit\n"
+           "wait-consent-form consent 10\n"
+           "assert-state MAINMENU\n"
+           "back\n"
+           "wait-frames 1\n"
+           "assert-stack MAINMENU\n"
+           "consent-accept\n"
+           "wait-frames 2\n"
+           "back\n"
+           "wait-frames 1\n"
+           "assert-stack MAINMENU,GAME_QUIT\n"
+           "back\n"
+           "wait-frames 1\n"
+           "assert-stack MAINMENU\n"
+           "wait 0.5\n"
+           "assert-utilities WaitBeforeLevelStart 3\n"
+           "assert-utilities LevelNoVarient \"1,2,3,23,4,5,6,7,8,\"\n"
+           "assert-active GameStateManager true\n";
     Result ok = run("--headless --quiet --data-dir " + (dir.path() / "d").string() + " --script " +
                     good.string());
     EXPECT_EQ(ok.status, 0) << ok.out;

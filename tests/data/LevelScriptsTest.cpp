@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../app/GameBinary.h"
 #include "../platform/TempDirectory.h"
 
 namespace fs = std::filesystem;
@@ -30,13 +31,9 @@ std::string caseName(const ::testing::TestParamInfo<LevelScript>& info) {
 }
 
 int runGame(const std::string& args, std::string& out) {
-    std::string cmd = std::string(PH_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    std::array<char, 4096> buf;
-    while (std::fgets(buf.data(), buf.size(), p)) out += buf.data();
-    int st = pclose(p);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    GameRun r = ::runGame(args);
+    out += r.out;
+    return r.status;
 }
 
 // The top of the state stack, as the run's summary line prints it.
