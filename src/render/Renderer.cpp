@@ -193,9 +193,13 @@ void Renderer::drawCanvases(Engine& engine) {
             const Object& o = *e.object;
             Affine2D m = toTarget * Affine2D::translation(e.frame.origin) *
                          Affine2D::rotation(e.frame.angle) * Affine2D::scaling(e.frame.scale);
+            // A button tints everything drawn inside it, so a disabled one reads as such.
             Color tint{1, 1, 1, 1};
-            if (const Button* b = o.getComponent<Button>(); b && b->enabled())
-                tint = b->currentTint();
+            for (const Object* up = &o; up; up = up->parent())
+                if (const Button* b = up->getComponent<Button>(); b && b->enabled()) {
+                    tint = b->currentTint();
+                    break;
+                }
             tint.a *= e.effect.alpha;
             if (const Image* img = o.getComponent<Image>(); img && img->enabled()) {
                 ShapeParams params;

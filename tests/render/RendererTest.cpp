@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "../platform/TempDirectory.h"
+#include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/CanvasGroup.h"
@@ -278,6 +279,39 @@ TEST_F(RendererTest, ScreenshotIsAReadablePngOfTheAskedSize) {
     EXPECT_TRUE(near(pixel(*s, 1, 1), kSky));
     SDL_FreeSurface(s);
     EXPECT_FALSE(Renderer::screenshot(e, dir / "x.png", 0, 10));
+}
+
+}  // namespace
+
+namespace {
+
+// A half turn in the screen's plane turns a child around its parent; it is not a mirror.
+TEST_F(RendererTest, HalfTurnInThePlaneMovesAChildToTheOtherSide) {
+    Object& parent = e.createObject("Parent");
+    parent.transform().setEulerAngles({0, 0, 180});
+    Object& child = e.createObject("Child", &parent);
+    child.transform().setLocalPosition({1, 0, 0});
+    auto* s = child.addComponent<Sprite>();
+    s->shape = SpriteShape::rectangle;
+    s->size = {0.5f, 0.5f};
+    s->color = *Color::parse("#ff0000");
+    auto shotNow = shot();
+    EXPECT_TRUE(near(pixel(*shotNow, 60, 200), kRed)) << "world x -1";
+    EXPECT_TRUE(near(pixel(*shotNow, 140, 200), kSky));
+}
+
+// What a disabled button holds is drawn with its disabled tint, not only its own image.
+TEST_F(RendererTest, ADisabledButtonTintsWhatItHolds) {
+    Object& c = canvas();
+    Object& buttonObject = e.createObject("Button", &c);
+    buttonObject.addComponent<RectTransform>()->size = {100, 100};
+    auto* button = buttonObject.addComponent<Button>();
+    image(buttonObject, {60, 60}, "#ffffff");
+    auto live = shot();
+    EXPECT_TRUE(near(pixel(*live, 100, 200), kWhite));
+    button->interactable = false;
+    auto dimmed = shot();
+    EXPECT_FALSE(near(pixel(*dimmed, 100, 200), kWhite, 20));
 }
 
 }  // namespace
