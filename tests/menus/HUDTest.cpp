@@ -5,6 +5,7 @@
 #include "PopupFlowRig.h"
 #include "ads/AdIntervalTimer.h"
 #include "ads/AdSpinnerHandler.h"
+#include "core/Utilities.h"
 #include "platform/CanvasGroup.h"
 
 using S = GameState;
@@ -50,6 +51,14 @@ TEST_F(HUDTest, TemplateWiresEveryPartAndShowsTheBalance) {
     rig.engine().destroy(*other);
     rig.step();
     EXPECT_EQ(HUD::_instance, nullptr);
+}
+
+// The menus manager lives in another scene; the HUD offers itself so rewards reach its counter.
+TEST_F(HUDTest, CoinsEarnedDuringPlayReachTheCounter) {
+    ASSERT_TRUE(rig.menus);
+    EXPECT_EQ(rig.menus->gameplayHud, hud);
+    Utilities::AddCoins(30);
+    EXPECT_EQ(hud->coinsTxt->text, "150");
 }
 
 TEST_F(HUDTest, PauseThenResume) {
