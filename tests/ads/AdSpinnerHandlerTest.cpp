@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "AdsTestRig.h"
 #include "platform/Object.h"
@@ -65,16 +66,16 @@ TEST_F(AdSpinnerHandlerTest, WaitFreezesTheGameIgnoresASecondRequestAndTimesOut)
         SCOPED_TRACE(w.prefix);
         rig.clearRecords();
         const std::string p = w.prefix;
-        (spinner->*w.show)();
+        std::invoke(w.show, *spinner);
         EXPECT_EQ(timeScale(), 0.0f);
         EXPECT_TRUE(spinner->isShowingSpinner);
-        EXPECT_TRUE(spinner->*w.flag);
+        EXPECT_TRUE(std::invoke(w.flag, *spinner));
         EXPECT_TRUE(spinnerObject->activeSelf());
         EXPECT_EQ(design((p + ":Spinner:Show").c_str()), 1);
 
-        (spinner->*w.other)();
-        (spinner->*w.show)();
-        (spinner->*w.otherLoaded)();  // the other format's news changes nothing
+        std::invoke(w.other, *spinner);
+        std::invoke(w.show, *spinner);
+        std::invoke(w.otherLoaded, *spinner);  // the other format's news changes nothing
         EXPECT_EQ(spinnerEvents(), 1u);
         EXPECT_TRUE(spinner->isShowingSpinner);
 
@@ -91,9 +92,9 @@ TEST_F(AdSpinnerHandlerTest, AvailabilityClosesAtOnceAndOnlyOnce) {
         SCOPED_TRACE(w.prefix);
         rig.clearRecords();
         const std::string p = w.prefix;
-        (spinner->*w.show)();
+        std::invoke(w.show, *spinner);
         rig.run(1.5);  // the simulated load has filled
-        (spinner->*w.loaded)();
+        std::invoke(w.loaded, *spinner);
         EXPECT_TRUE(idle()) << "closed in the same frame";
         EXPECT_EQ(design((p + ":Spinner:Loaded").c_str()), 1);
         EXPECT_EQ(design((p + ":Spinner:Close").c_str()), 1);
