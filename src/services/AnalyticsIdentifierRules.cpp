@@ -20,7 +20,9 @@ std::string badCharacter(std::string_view text) {
     auto byte = static_cast<unsigned char>(*it);
     if (byte < 0x20 || byte >= 0x7f)
         return "character code " + std::to_string(byte) + " not allowed";
-    return std::string("character '") + *it + "' not allowed";
+    std::string message = "character '";
+    message += *it;
+    return message + "' not allowed";
 }
 
 std::string lengthProblem(std::string_view text, std::size_t max) {

@@ -14,7 +14,8 @@ struct GameRun {
 
 inline GameRun runGame(const std::string& args) {
     GameRun r;
-    std::string cmd = std::string(PH_BINARY) + " " + args + " 2>&1";
+    std::string cmd = PH_BINARY;
+    cmd.append(" ").append(args).append(" 2>&1");
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf;

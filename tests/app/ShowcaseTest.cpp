@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "../platform/TempDirectory.h"
+#include "GameBinary.h"
 
 namespace fs = std::filesystem;
 
@@ -23,14 +24,9 @@ namespace {
 const fs::path kFixtures = PH_TEST_FIXTURES;
 
 int runGame(const std::string& args, std::string* out = nullptr) {
-    std::string cmd = std::string(PH_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    std::array<char, 4096> buf;
-    while (std::fgets(buf.data(), buf.size(), p))
-        if (out) *out += buf.data();
-    int st = pclose(p);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    GameRun r = ::runGame(args);
+    if (out) *out += r.out;
+    return r.status;
 }
 
 struct Rgb {

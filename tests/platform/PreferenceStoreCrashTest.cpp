@@ -71,9 +71,12 @@ Child startWriter(const std::filesystem::path& file, int round) {
 
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.push_back(std::string(kFileVar) + "=" + file.string());
-    env.push_back(std::string(kFdVar) + "=" + std::to_string(fds[1]));
-    env.push_back(std::string(kRoundVar) + "=" + std::to_string(round));
+    auto setting = [&env](const char* name, const std::string& value) {
+        env.emplace_back(name).append("=").append(value);
+    };
+    setting(kFileVar, file.string());
+    setting(kFdVar, std::to_string(fds[1]));
+    setting(kRoundVar, std::to_string(round));
     std::vector<char*> envp;
     for (auto& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
