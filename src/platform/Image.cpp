@@ -7,16 +7,11 @@
 namespace engine {
 
 void Image::setArt(const SpriteArt& a) {
-    shape = a.shape;
-    color = a.color;
-    outlineColor = a.outlineColor;
-    outlineWidth = a.outlineWidth;
-    cornerRadius = a.cornerRadius;
-    points = a.points;
+    applyArt(*this, a);
 }
 
 SpriteArt Image::art() const {
-    return {shape, color, outlineColor, outlineWidth, cornerRadius, points};
+    return artOf(*this);
 }
 
 void Image::onFrame() {

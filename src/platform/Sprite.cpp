@@ -21,16 +21,11 @@ Vec2 Sprite::extent() const {
 }
 
 void Sprite::setArt(const SpriteArt& a) {
-    shape = a.shape;
-    color = a.color;
-    outlineColor = a.outlineColor;
-    outlineWidth = a.outlineWidth;
-    cornerRadius = a.cornerRadius;
-    points = a.points;
+    applyArt(*this, a);
 }
 
 SpriteArt Sprite::art() const {
-    return {shape, color, outlineColor, outlineWidth, cornerRadius, points};
+    return artOf(*this);
 }
 
 void Sprite::SetColor(const std::string& hex) {

@@ -20,6 +20,23 @@ struct SpriteArt {
     std::vector<Vec2> points;
 };
 
+// Sprites and images carry the same picture fields; these copy them either way.
+template <class Holder>
+void applyArt(Holder& holder, const SpriteArt& a) {
+    holder.shape = a.shape;
+    holder.color = a.color;
+    holder.outlineColor = a.outlineColor;
+    holder.outlineWidth = a.outlineWidth;
+    holder.cornerRadius = a.cornerRadius;
+    holder.points = a.points;
+}
+
+template <class Holder>
+SpriteArt artOf(const Holder& holder) {
+    return {holder.shape,        holder.color,        holder.outlineColor,
+            holder.outlineWidth, holder.cornerRadius, holder.points};
+}
+
 }  // namespace engine
 
 PH_STRUCT_DECLARE(engine::SpriteArt);

@@ -43,46 +43,39 @@ TweenHandle Tweens::start(std::shared_ptr<TweenState> state) {
     return TweenHandle(state);
 }
 
-TweenHandle Tweens::move(Object& target, const Vec3& to, float duration, TweenSpace space) {
+namespace {
+
+// A tween of the target's position, rotation, scale or shake towards `to`.
+std::shared_ptr<TweenState> transformTween(TweenState::Kind kind, Object& target, const Vec3& to,
+                                           float duration, TweenSpace space) {
     auto s = std::make_shared<TweenState>();
-    s->kind = TweenState::Kind::Move;
+    s->kind = kind;
     s->target = &target;
     s->to = to;
     s->duration = duration;
     s->space = space;
-    return start(std::move(s));
+    return s;
+}
+
+}  // namespace
+
+TweenHandle Tweens::move(Object& target, const Vec3& to, float duration, TweenSpace space) {
+    return start(transformTween(TweenState::Kind::Move, target, to, duration, space));
 }
 
 TweenHandle Tweens::rotate(Object& target, const Vec3& eulerDegrees, float duration,
                            TweenSpace space) {
-    auto s = std::make_shared<TweenState>();
-    s->kind = TweenState::Kind::Rotate;
-    s->target = &target;
-    s->to = eulerDegrees;
-    s->duration = duration;
-    s->space = space;
-    return start(std::move(s));
+    return start(transformTween(TweenState::Kind::Rotate, target, eulerDegrees, duration, space));
 }
 
 TweenHandle Tweens::scale(Object& target, const Vec3& to, float duration) {
-    auto s = std::make_shared<TweenState>();
-    s->kind = TweenState::Kind::Scale;
-    s->target = &target;
-    s->to = to;
-    s->duration = duration;
-    s->space = TweenSpace::Local;
-    return start(std::move(s));
+    return start(transformTween(TweenState::Kind::Scale, target, to, duration, TweenSpace::Local));
 }
 
 TweenHandle Tweens::shake(Object& target, const Vec3& amplitude, float duration, float frequency,
                           TweenSpace space) {
-    auto s = std::make_shared<TweenState>();
-    s->kind = TweenState::Kind::Shake;
-    s->target = &target;
-    s->to = amplitude;
-    s->duration = duration;
+    auto s = transformTween(TweenState::Kind::Shake, target, amplitude, duration, space);
     s->frequency = frequency;
-    s->space = space;
     return start(std::move(s));
 }
 
