@@ -15,7 +15,6 @@
 #include "app/WindowDriver.h"
 #include "core/GameStateManager.h"
 #include "core/Utilities.h"
-#include "menus/MenusManager.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -105,11 +104,6 @@ int play(GameOptions game, const PlayOptions& p) {
     GameSystems systems(eng, windowed);
     services->ads().setApplicationPauseHook(
         [&systems](bool paused) { systems.applicationPause(paused); });
-    // Until a menus manager takes the back key, it goes straight to the state stack.
-    systems.input().onBackKey.addListener([] {
-        if (!MenusManager::Instance && GameStateManager::Instance)
-            GameStateManager::Instance->BackState();
-    });
     if (script) {
         script->designEventLogged = [&](const std::string& id) {
             services->analytics().flush();
