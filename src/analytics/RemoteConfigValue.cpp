@@ -45,16 +45,19 @@ std::optional<float> RemoteConfigValue::number(std::string_view key, std::string
     return value;
 }
 
-std::optional<int> RemoteConfigValue::wholeNumber(std::string_view key, std::string_view text) {
+std::optional<int> RemoteConfigValue::parseWholeNumber(std::string_view text) {
     const std::string trimmed = trim(text);
     const std::string_view digits = numberPart(trimmed);
     int value = 0;
     const char* end = digits.data() + digits.size();
     auto [ptr, ec] = std::from_chars(digits.data(), end, value);
-    if (digits.empty() || ec != std::errc() || ptr != end) {
-        reportUnparsable(key, text);
-        return std::nullopt;
-    }
+    if (digits.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+std::optional<int> RemoteConfigValue::wholeNumber(std::string_view key, std::string_view text) {
+    auto value = parseWholeNumber(text);
+    if (!value) reportUnparsable(key, text);
     return value;
 }
 

@@ -16,6 +16,8 @@ public:
     // A finite decimal number, surrounding white space allowed.
     static std::optional<float> number(std::string_view key, std::string_view text);
     static std::optional<int> wholeNumber(std::string_view key, std::string_view text);
+    // The same reading as wholeNumber, without the debug line.
+    static std::optional<int> parseWholeNumber(std::string_view text);
     // Shortest text that reads back as the same number.
     static std::string format(float value);
 };

@@ -1,10 +1,8 @@
 #include "level/LevelSpawner.h"
 
 #include <algorithm>
-#include <charconv>
-#include <optional>
-#include <string_view>
 
+#include "analytics/RemoteConfigValue.h"
 #include "core/Utilities.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -20,22 +18,6 @@ PH_COMPONENT(LevelSpawner) {
 }
 
 namespace {
-
-constexpr std::string_view kWhiteSpace = " \t\n\r\f\v";
-
-std::string_view trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(kWhiteSpace);
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(kWhiteSpace) - first + 1);
-}
-
-std::optional<int> parseDecimal(std::string_view s) {
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    int value = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    return value;
-}
 
 std::string templatePath(int number) {
     return "Levels/Level" + std::to_string(number);
@@ -59,7 +41,8 @@ int LevelSpawner::TemplateNumberFor(int level, const std::vector<std::string>& o
     // The last entry is never used: the order is read with a strict comparison.
     if (level < 1 || static_cast<std::size_t>(level) >= order.size()) return level;
     const std::string& entry = order[static_cast<std::size_t>(level - 1)];
-    if (auto number = parseDecimal(trimmed(entry))) return *number;
+    // Entries come from remote configuration and are read the same way as its numbers.
+    if (auto number = RemoteConfigValue::parseWholeNumber(entry)) return *number;
     engine::Log::info("Level order entry '" + entry + "' for level " + std::to_string(level) +
                       " is not a number; using the level's own template");
     return level;
