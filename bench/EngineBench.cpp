@@ -5,8 +5,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/Engine.h"
-#include "platform/Registry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 
 namespace {
 

@@ -28,11 +28,11 @@
 
 #include "app/GameServices.h"
 #include "app/GameSystems.h"
-#include "core/GameStateManager.h"
-#include "core/Utilities.h"
-#include "level/LevelSpawner.h"
-#include "platform/Engine.h"
-#include "platform/Screen.h"
+#include "game/core/GameStateManager.h"
+#include "game/core/Utilities.h"
+#include "game/level/LevelSpawner.h"
+#include "engine/core/Engine.h"
+#include "engine/device/Screen.h"
 #include "render/Renderer.h"
 
 namespace fs = std::filesystem;

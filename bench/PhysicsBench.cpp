@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/CircleCollider2D.h"
-#include "platform/EdgeCollider2D.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/PhysicsGeometry.h"
-#include "platform/Rigidbody2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/EdgeCollider2D.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsGeometry.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <random>
 
-#include "platform/Camera.h"
-#include "platform/CharacterFigure.h"
-#include "platform/Engine.h"
-#include "platform/Screen.h"
-#include "platform/Sprite.h"
+#include "engine/draw/Camera.h"
+#include "render/CharacterFigure.h"
+#include "engine/core/Engine.h"
+#include "engine/device/Screen.h"
+#include "engine/draw/Sprite.h"
 #include "render/Renderer.h"
 
 using namespace engine;

@@ -1,14 +1,14 @@
 #include "app/AdScriptCommands.h"
 
-#include "ads/AdmobAdManager.h"
-#include "platform/Log.h"
+#include "game/ads/AdmobAdManager.h"
+#include "engine/util/Log.h"
 
 #include <charconv>
 #include <optional>
 #include <string>
 
 #include "app/ScriptRunner.h"
-#include "platform/AdTypes.h"
+#include "engine/services/AdTypes.h"
 #include "services/SimulatedAds.h"
 
 namespace {

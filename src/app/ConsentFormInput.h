@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Vec2.h"
+#include "engine/math/Vec2.h"
 #include "render/ConsentFormOverlay.h"
 #include "render/ConsentFormState.h"
 

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "platform/DataLoader.h"
-#include "platform/Settings.h"
+#include "engine/core/DataLoader.h"
+#include "engine/data/Settings.h"
 
 namespace fs = std::filesystem;
 

@@ -1,9 +1,9 @@
 #include "app/GameServices.h"
 
-#include "platform/Application.h"
-#include "platform/Log.h"
-#include "platform/Reachability.h"
-#include "platform/Services.h"
+#include "engine/device/Application.h"
+#include "engine/util/Log.h"
+#include "engine/device/Reachability.h"
+#include "engine/services/Services.h"
 
 namespace fs = std::filesystem;
 

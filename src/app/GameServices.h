@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/PreferenceStore.h"
-#include "platform/Settings.h"
+#include "engine/data/PreferenceStore.h"
+#include "engine/data/Settings.h"
 #include "services/SimulatedAds.h"
 #include "services/SimulatedAnalytics.h"
 #include "services/SimulatedAppAnalytics.h"

@@ -1,15 +1,15 @@
 #include "app/GameSystems.h"
 
-#include "platform/Animators.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/SdlMixerAudioBackend.h"
-#include "platform/SilentAudioBackend.h"
-#include "platform/Tweens.h"
-#include "platform/UiSystem.h"
+#include "engine/anim/Animators.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/util/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/audio/SdlMixerAudioBackend.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/anim/Tweens.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "app/HeadlessDriver.h"
 
 #include "app/ScriptRunner.h"
-#include "platform/Application.h"
-#include "platform/Engine.h"
+#include "engine/device/Application.h"
+#include "engine/core/Engine.h"
 
 int HeadlessDriver::run(engine::Engine& engine, const HeadlessOptions& o, ScriptRunner* script,
                         const std::function<void()>& afterFrame, std::string& message) {

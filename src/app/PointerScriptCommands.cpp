@@ -4,12 +4,12 @@
 #include <optional>
 
 #include "app/ScriptRunner.h"
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/RectTransform.h"
-#include "platform/Screen.h"
+#include "engine/draw/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/device/Screen.h"
 #include "render/Renderer.h"
 
 namespace {

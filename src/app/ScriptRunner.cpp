@@ -5,11 +5,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/GameStateManager.h"
-#include "core/Utilities.h"
-#include "platform/Engine.h"
-#include "platform/ObjectOperations.h"
-#include "platform/PreferenceStore.h"
+#include "game/core/GameStateManager.h"
+#include "game/core/Utilities.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ObjectOperations.h"
+#include "engine/data/PreferenceStore.h"
 
 namespace {
 

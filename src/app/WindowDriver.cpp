@@ -7,11 +7,11 @@
 #include <string>
 #include <utility>
 
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Screen.h"
+#include "engine/device/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/util/Log.h"
+#include "engine/device/Screen.h"
 #include "render/ConsentFormOverlay.h"
 #include "render/Letterbox.h"
 #include "render/Renderer.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Vec2.h"
+#include "engine/math/Vec2.h"
 #include "render/AdOverlayState.h"
 
 namespace engine {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/UiRect.h"
-#include "platform/Vec2.h"
+#include "engine/math/Color.h"
+#include "engine/ui/UiRect.h"
+#include "engine/math/Vec2.h"
 #include "render/AdOverlayState.h"
 #include "render/Letterbox.h"
 

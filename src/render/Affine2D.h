@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/Vec2.h"
+#include "engine/math/Vec2.h"
 
 namespace engine {
 

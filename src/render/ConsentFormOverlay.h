@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/UiRect.h"
-#include "platform/Vec2.h"
+#include "engine/math/Color.h"
+#include "engine/ui/UiRect.h"
+#include "engine/math/Vec2.h"
 #include "render/ConsentFormState.h"
 #include "render/Letterbox.h"
 

@@ -5,9 +5,9 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/CharacterFigure.h"
-#include "platform/LipSync.h"
-#include "platform/Object.h"
+#include "render/CharacterFigure.h"
+#include "engine/audio/LipSync.h"
+#include "engine/core/Object.h"
 #include "render/Painter.h"
 #include "render/Polygon2D.h"
 #include "render/ShapeDrawer.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "platform/Log.h"
+#include "engine/util/Log.h"
 
 namespace engine {
 namespace {

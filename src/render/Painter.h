@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/Vec2.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vec2.h"
 #include "render/FontCache.h"
 #include "render/ShapeCache.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/UiRect.h"
-#include "platform/Vec2.h"
+#include "engine/ui/UiRect.h"
+#include "engine/math/Vec2.h"
 
 namespace engine {
 

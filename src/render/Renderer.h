@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/Color.h"
+#include "engine/math/Color.h"
 #include "render/AdOverlayState.h"
 #include "render/Letterbox.h"
 #include "render/Painter.h"

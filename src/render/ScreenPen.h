@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Color.h"
-#include "platform/UiRect.h"
-#include "platform/Vec2.h"
+#include "engine/math/Color.h"
+#include "engine/ui/UiRect.h"
+#include "engine/math/Vec2.h"
 #include "render/Letterbox.h"
 
 namespace engine {

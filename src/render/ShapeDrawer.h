@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/ImageFillMethod.h"
-#include "platform/SpriteShape.h"
-#include "platform/UiFrame.h"
+#include "engine/math/Color.h"
+#include "engine/ui/ImageFillMethod.h"
+#include "engine/draw/SpriteShape.h"
+#include "engine/ui/UiFrame.h"
 #include "render/Affine2D.h"
 
 namespace engine {

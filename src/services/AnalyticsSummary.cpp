@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "platform/Log.h"
+#include "engine/util/Log.h"
 #include "services/AnalyticsEventStore.h"
 
 namespace engine {

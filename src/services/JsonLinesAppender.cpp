@@ -5,7 +5,7 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/Log.h"
+#include "engine/util/Log.h"
 
 namespace engine {
 

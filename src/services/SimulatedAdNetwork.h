@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/AdsService.h"
+#include "engine/services/AdsService.h"
 #include "services/SimulatedAdsSettings.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/MainThreadQueue.h"
+#include "engine/core/MainThreadQueue.h"
 #include "services/SimulatedBannerView.h"
 #include "services/SimulatedCallbackThread.h"
 #include "services/SimulatedFullScreenAd.h"

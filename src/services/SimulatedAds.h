@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/AdsService.h"
+#include "engine/services/AdsService.h"
 #include "services/SimulatedAdNetwork.h"
 #include "services/SimulatedAdsSettings.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/Settings.h"
+#include "engine/data/Settings.h"
 
 namespace engine {
 namespace {

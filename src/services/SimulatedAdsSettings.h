@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/AdTypes.h"
+#include "engine/services/AdTypes.h"
 
 namespace engine {
 

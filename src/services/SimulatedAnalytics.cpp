@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "platform/Log.h"
+#include "engine/util/Log.h"
 #include "services/AnalyticsEventStore.h"
 #include "services/AnalyticsIdentifierRules.h"
 

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/AnalyticsService.h"
+#include "engine/services/AnalyticsService.h"
 #include "services/AnalyticsEvent.h"
 
 namespace engine {

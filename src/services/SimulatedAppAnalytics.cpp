@@ -4,8 +4,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/Log.h"
-#include "platform/MainThreadQueue.h"
+#include "engine/util/Log.h"
+#include "engine/core/MainThreadQueue.h"
 
 namespace engine {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/AppAnalyticsService.h"
+#include "engine/services/AppAnalyticsService.h"
 #include "services/JsonLinesAppender.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/Log.h"
+#include "engine/util/Log.h"
 
 namespace engine {
 

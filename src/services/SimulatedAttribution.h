@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/AttributionService.h"
+#include "engine/services/AttributionService.h"
 #include "services/JsonLinesAppender.h"
 
 namespace engine {

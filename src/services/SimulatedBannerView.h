@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/BannerView.h"
+#include "engine/services/BannerView.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Log.h"
+#include "engine/util/Log.h"
 #include "services/SimulatedCallbackThread.h"
 #include "services/SimulatedConsentForm.h"
 #include "services/SimulatedNotificationsFile.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/ConsentService.h"
+#include "engine/services/ConsentService.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <functional>
 
-#include "platform/ConsentService.h"
+#include "engine/services/ConsentService.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/RewardedAd.h"
+#include "engine/services/RewardedAd.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/NotificationService.h"
+#include "engine/services/NotificationService.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/NotificationService.h"
+#include "engine/services/NotificationService.h"
 
 namespace engine {
 

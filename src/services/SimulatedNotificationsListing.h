@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <ostream>
 
-#include "platform/NotificationService.h"
+#include "engine/services/NotificationService.h"
 
 namespace engine {
 

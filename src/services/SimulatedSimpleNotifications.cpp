@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "platform/Log.h"
+#include "engine/util/Log.h"
 #include "services/SimulatedNotificationsFile.h"
 
 namespace engine {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/NotificationService.h"
-#include "platform/SimpleNotificationService.h"
+#include "engine/services/NotificationService.h"
+#include "engine/services/SimpleNotificationService.h"
 
 namespace engine {
 

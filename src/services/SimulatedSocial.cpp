@@ -3,8 +3,8 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/Log.h"
-#include "platform/MainThreadQueue.h"
+#include "engine/util/Log.h"
+#include "engine/core/MainThreadQueue.h"
 #include "services/JsonLinesAppender.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/SocialService.h"
+#include "engine/services/SocialService.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../ads/AdsTestRig.h"
+#include "game/ads/AdsTestRig.h"
 #include "app/ScriptRunner.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "../platform/TempDirectory.h"
+#include "support/TempDirectory.h"
 #include "GameBinary.h"
 
 namespace fs = std::filesystem;

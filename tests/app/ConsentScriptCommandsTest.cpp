@@ -7,7 +7,7 @@
 
 #include "ConsentFormRig.h"
 #include "app/ScriptRunner.h"
-#include "platform/Engine.h"
+#include "engine/core/Engine.h"
 
 using engine::SimulatedConsent;
 using Answer = SimulatedConsent::Decision::Answer;

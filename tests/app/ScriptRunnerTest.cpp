@@ -5,8 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include "../platform/TempDirectory.h"
-#include "platform/Engine.h"
+#include "support/TempDirectory.h"
+#include "engine/core/Engine.h"
 
 namespace {
 

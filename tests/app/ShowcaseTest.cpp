@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "../platform/TempDirectory.h"
+#include "support/TempDirectory.h"
 #include "GameBinary.h"
 
 namespace fs = std::filesystem;

@@ -6,14 +6,14 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/RectTransform.h"
-#include "platform/Screen.h"
-#include "platform/UiSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/device/Screen.h"
+#include "engine/ui/UiSystem.h"
 
 using namespace engine;
 

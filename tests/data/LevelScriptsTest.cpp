@@ -7,7 +7,7 @@
 #include <string>
 
 #include "../app/GameBinary.h"
-#include "../platform/TempDirectory.h"
+#include "support/TempDirectory.h"
 
 namespace fs = std::filesystem;
 

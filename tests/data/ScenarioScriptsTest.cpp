@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../app/GameBinary.h"
-#include "../platform/TempDirectory.h"
+#include "support/TempDirectory.h"
 
 namespace fs = std::filesystem;
 

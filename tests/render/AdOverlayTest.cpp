@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "SurfacePixels.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Object.h"
-#include "platform/Screen.h"
+#include "engine/draw/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/device/Screen.h"
 #include "render/Renderer.h"
 
 using namespace engine;

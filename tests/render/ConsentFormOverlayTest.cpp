@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <optional>
 
-#include "../platform/TempDirectory.h"
+#include "support/TempDirectory.h"
 #include "SurfacePixels.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Object.h"
-#include "platform/Screen.h"
+#include "engine/draw/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/device/Screen.h"
 #include "render/Renderer.h"
 
 using namespace engine;

@@ -7,18 +7,18 @@
 #include <cstdint>
 #include <functional>
 
-#include "../platform/TempDirectory.h"
-#include "platform/Button.h"
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/CanvasGroup.h"
-#include "platform/CharacterFigure.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
-#include "platform/Screen.h"
-#include "platform/Sprite.h"
-#include "platform/Text.h"
+#include "support/TempDirectory.h"
+#include "engine/ui/Button.h"
+#include "engine/draw/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "render/CharacterFigure.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/device/Screen.h"
+#include "engine/draw/Sprite.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 

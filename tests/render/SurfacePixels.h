@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/Color.h"
-#include "platform/Vec2.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vec2.h"
 
 // Reading and comparing the colours of a rendered picture.
 struct Rgb {

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "../platform/TempDirectory.h"
+#include "support/TempDirectory.h"
 
 using engine::AnalyticsEvent;
 using engine::AnalyticsEventStore;

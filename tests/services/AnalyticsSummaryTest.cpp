@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "../platform/TempDirectory.h"
-#include "platform/Log.h"
+#include "support/TempDirectory.h"
+#include "engine/util/Log.h"
 #include "services/AnalyticsEventStore.h"
 
 using engine::AnalyticsEvent;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/Settings.h"
+#include "engine/data/Settings.h"
 
 using engine::AdapterState;
 using engine::AdPrecision;

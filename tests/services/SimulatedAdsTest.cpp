@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/MainThreadQueue.h"
+#include "engine/core/MainThreadQueue.h"
 
 using engine::AdapterState;
 using engine::AdapterStatus;

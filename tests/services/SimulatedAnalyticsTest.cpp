@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "../platform/TempDirectory.h"
-#include "platform/Log.h"
+#include "support/TempDirectory.h"
+#include "engine/util/Log.h"
 #include "services/AnalyticsEventStore.h"
 
 using engine::AnalyticsEventStore;

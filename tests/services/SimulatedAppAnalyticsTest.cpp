@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "../platform/TempDirectory.h"
-#include "platform/Log.h"
-#include "platform/MainThreadQueue.h"
+#include "support/TempDirectory.h"
+#include "engine/util/Log.h"
+#include "engine/core/MainThreadQueue.h"
 
 using engine::AppAnalyticsService;
 using engine::Log;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../platform/TempDirectory.h"
-#include "platform/Log.h"
+#include "support/TempDirectory.h"
+#include "engine/util/Log.h"
 
 using engine::AttributionService;
 using engine::Log;

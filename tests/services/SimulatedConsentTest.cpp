@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "../platform/TempDirectory.h"
+#include "support/TempDirectory.h"
 
 using engine::ConsentError;
 using engine::ConsentForm;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../platform/TempDirectory.h"
+#include "support/TempDirectory.h"
 #include "services/SimulatedNotifications.h"
 #include "services/SimulatedSimpleNotifications.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "../platform/TempDirectory.h"
+#include "support/TempDirectory.h"
 
 using engine::Notification;
 using engine::NotificationChannel;

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "../platform/TempDirectory.h"
+#include "support/TempDirectory.h"
 
 using engine::Color;
 using engine::NotificationIcon;

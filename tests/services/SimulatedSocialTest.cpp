@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "../platform/TempDirectory.h"
-#include "platform/MainThreadQueue.h"
+#include "support/TempDirectory.h"
+#include "engine/core/MainThreadQueue.h"
 
 using engine::MainThreadQueue;
 using engine::SimulatedSocial;

@@ -1,4 +1,0 @@
-#include "analytics/GAMopubIntegration.h"
-
-void GAMopubIntegration::ListenForImpressions(
-    const std::function<void(const std::string&)>& /*callback*/) {}

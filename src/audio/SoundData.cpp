@@ -1,6 +1,0 @@
-#include "audio/SoundData.h"
-
-PH_STRUCT_DESCRIBE(SoundData) {
-    b.field("clipName", &SoundData::clipName);
-    b.field("clip", &SoundData::clip);
-}

@@ -1,7 +1,0 @@
-#include "characters/Milo.h"
-
-#include "platform/Registry.h"
-
-PH_COMPONENT(Milo) {
-    t.field("CanMove", &Milo::CanMove);
-}

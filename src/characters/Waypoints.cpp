@@ -1,6 +1,0 @@
-#include "characters/Waypoints.h"
-
-PH_STRUCT_DESCRIBE(Waypoints) {
-    b.field("transform", &Waypoints::transform);
-    b.field("AnimState", &Waypoints::AnimState);
-}

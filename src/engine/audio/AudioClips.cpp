@@ -1,0 +1,119 @@
+#include "engine/audio/AudioClips.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/util/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+bool inside(const fs::path& root, const fs::path& file) {
+    std::error_code ec;
+    fs::path real = fs::weakly_canonical(file, ec);
+    if (ec) return false;
+    fs::path rel = real.lexically_relative(root);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
+}  // namespace
+
+AudioClips::AudioClips(fs::path dataRoot, AudioBackend* decoder) : decoder_(decoder) {
+    setRoot(std::move(dataRoot));
+}
+
+void AudioClips::setRoot(fs::path dataRoot) {
+    std::error_code ec;
+    fs::path canonical = dataRoot.empty() ? dataRoot : fs::weakly_canonical(dataRoot, ec);
+    root_ = ec ? dataRoot : canonical;
+    cache_.clear();
+}
+
+std::optional<fs::path> AudioClips::resolve(std::string_view gamePath, std::string& error) const {
+    const std::string quoted = "'" + std::string(gamePath) + "'";
+    if (gamePath.empty()) {
+        error = "empty audio clip path";
+        return std::nullopt;
+    }
+    fs::path rel(gamePath);
+    if (rel.is_absolute() || rel.has_root_name() || gamePath.front() == '/' ||
+        gamePath.find('\\') != std::string_view::npos) {
+        error = "audio clip path " + quoted + " must be relative to the data folder";
+        return std::nullopt;
+    }
+    for (auto& part : rel)
+        if (part == "..") {
+            error = "audio clip path " + quoted + " leaves the data folder";
+            return std::nullopt;
+        }
+    std::vector<fs::path> candidates;
+    if (rel.extension() == ".wav" || rel.extension() == ".ogg") {
+        candidates.push_back(root_ / rel);
+    } else {
+        candidates.push_back(fs::path(root_ / rel) += ".wav");
+        candidates.push_back(fs::path(root_ / rel) += ".ogg");
+    }
+    for (auto& file : candidates) {
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec)) continue;
+        // A link inside data/ must not lead outside it either.
+        if (!inside(root_, file)) {
+            error = "audio clip path " + quoted + " leaves the data folder";
+            return std::nullopt;
+        }
+        return file;
+    }
+    error = "audio clip " + quoted + " not found: no " +
+            (candidates.size() == 1 ? candidates[0].string()
+                                    : candidates[0].string() + " or " + candidates[1].string());
+    return std::nullopt;
+}
+
+std::shared_ptr<const AudioClip> AudioClips::load(std::string_view gamePath,
+                                                  std::string& error) const {
+    auto file = resolve(gamePath, error);
+    if (!file) return nullptr;
+    std::string why;
+    std::shared_ptr<AudioClip> clip;
+    if (file->extension() == ".wav") {
+        std::ifstream in(*file, std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+        if (!in.bad())
+            clip = AudioClip::fromWav(bytes, std::string(gamePath), why, *file);
+        else
+            why = "could not read the file";
+    } else {
+        std::vector<float> mono;
+        int rate = 0;
+        if (!decoder_)
+            why = "no decoder for this format";
+        else if (decoder_->decode(*file, mono, rate, why))
+            clip = std::make_shared<AudioClip>(std::string(gamePath), std::move(mono), rate, *file);
+    }
+    if (!clip)
+        error = "audio clip '" + std::string(gamePath) + "' (" + file->string() + "): " + why;
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioClips::get(std::string_view gamePath) {
+    if (auto it = cache_.find(gamePath); it != cache_.end()) return it->second;
+    std::string error;
+    auto clip = load(gamePath, error);
+    if (!clip) Log::error(error);
+    cache_.emplace(std::string(gamePath), clip);
+    return clip;
+}
+
+std::size_t AudioClips::loadedCount() const {
+    std::size_t n = 0;
+    for (auto& [path, clip] : cache_)
+        if (clip) ++n;
+    return n;
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+class AudioBackend;
+
+// Clips by game path ("Audio/Click" is data/Audio/Click.wav, else .ogg), each
+// decoded once. A path that fails is logged once and stays failed until clear().
+class AudioClips {
+public:
+    explicit AudioClips(std::filesystem::path dataRoot = {}, AudioBackend* decoder = nullptr);
+
+    const std::filesystem::path& root() const { return root_; }
+    void setRoot(std::filesystem::path dataRoot);
+    // Decodes what is not WAV; may be null.
+    void setDecoder(AudioBackend* decoder) { decoder_ = decoder; }
+
+    // Null (with one logged error per path) when missing, refused or undecodable.
+    std::shared_ptr<const AudioClip> get(std::string_view gamePath);
+    // The file behind a game path; refuses absolute paths and paths that leave the data folder.
+    std::optional<std::filesystem::path> resolve(std::string_view gamePath,
+                                                 std::string& error) const;
+    std::size_t loadedCount() const;
+    void clear() { cache_.clear(); }
+
+private:
+    std::shared_ptr<const AudioClip> load(std::string_view gamePath, std::string& error) const;
+
+    std::filesystem::path root_;
+    AudioBackend* decoder_;
+    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> cache_;
+};
+
+}  // namespace engine

@@ -1,0 +1,463 @@
+#include "engine/core/DataLoader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/core/Object.h"
+#include "engine/core/Registry.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+DataLoader::DataLoader(fs::path root) {
+    setRoot(std::move(root));
+}
+
+void DataLoader::setRoot(fs::path root) {
+    std::error_code ec;
+    root_ = root.empty() ? root : fs::weakly_canonical(root, ec);
+    if (ec) root_ = root;
+    cache_.clear();
+}
+
+std::optional<fs::path> DataLoader::resolve(std::string_view gamePath, std::string& error) const {
+    if (gamePath.empty()) {
+        error = "empty data path";
+        return std::nullopt;
+    }
+    fs::path rel(gamePath);
+    if (rel.is_absolute() || rel.has_root_name() || gamePath.front() == '/' ||
+        gamePath.find('\\') != std::string_view::npos) {
+        error = "data path '" + std::string(gamePath) + "' must be relative to the data folder";
+        return std::nullopt;
+    }
+    for (auto& part : rel)
+        if (part == "..") {
+            error = "data path '" + std::string(gamePath) + "' leaves the data folder";
+            return std::nullopt;
+        }
+    fs::path file = root_ / rel;
+    if (file.extension() != ".json") file += ".json";
+    // A link inside data/ must not lead outside it either.
+    std::error_code ec;
+    fs::path real = fs::weakly_canonical(file, ec);
+    if (!ec) {
+        // Component by component, so that a sibling folder like data2/ does not pass.
+        auto [rootEnd, realIt] = std::mismatch(root_.begin(), root_.end(), real.begin(), real.end());
+        if (rootEnd != root_.end()) {
+            error = "data path '" + std::string(gamePath) + "' leaves the data folder";
+            return std::nullopt;
+        }
+    }
+    return file;
+}
+
+namespace {
+
+bool parseFile(const fs::path& file, const std::string& label, nlohmann::json& out,
+               std::vector<DataError>& errors) {
+    std::ifstream in(file);
+    if (!in) {
+        errors.push_back({label, "", "file not found"});
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        out = nlohmann::json::parse(ss.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        errors.push_back({label, "", std::string("not valid JSON: ") + e.what()});
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const nlohmann::json* DataLoader::document(std::string_view gamePath,
+                                           std::vector<DataError>& errors) {
+    if (auto it = cache_.find(gamePath); it != cache_.end()) return &it->second;
+    std::string err;
+    auto file = resolve(gamePath, err);
+    if (!file) {
+        errors.push_back({std::string(gamePath), "", err});
+        return nullptr;
+    }
+    nlohmann::json doc;
+    if (!parseFile(*file, std::string(gamePath) + ".json", doc, errors)) return nullptr;
+    return &cache_.emplace(std::string(gamePath), std::move(doc)).first->second;
+}
+
+// One build: the trees being made, the references to fix up, every mistake.
+struct DataLoader::Build {
+    DataLoader& loader;
+    Engine& engine;
+    std::vector<DataError>& errors;
+    std::vector<RefFixup> fixups;
+    std::vector<std::string> templateStack;
+    struct Placed {
+        Component* component;
+        std::string file;
+        std::string pointer;
+    };
+    std::vector<Placed> placed;
+
+    LoadContext context(const std::string& file, Object* root, std::vector<Object*>* sceneRoots) {
+        LoadContext ctx(errors, fixups);
+        ctx.file = file;
+        ctx.root = root;
+        ctx.sceneRoots = sceneRoots;
+        ctx.dataRoot = loader.root();
+        return ctx;
+    }
+
+    std::unique_ptr<Object> object(const json& j, const std::string& ptr, const std::string& file,
+                                   Object* fileRoot, std::vector<Object*>* sceneRoots);
+    void applyKeys(Object& o, const json& j, const std::string& ptr, LoadContext& ctx,
+                   bool isInstance, std::vector<Object*>* sceneRoots);
+    void applyComponent(Object& o, const json& j, const std::string& ptr, LoadContext& ctx,
+                        bool mayOverride);
+    std::unique_ptr<Object> instanceOf(const std::string& templatePath, const std::string& ptr,
+                                       LoadContext& ctx);
+    void resolveFixups();
+    void checkParallel();
+};
+
+namespace {
+
+const std::set<std::string, std::less<>> kObjectKeys = {
+    "name",  "tag",        "layer",    "active",   "position", "rotation",
+    "scale", "components", "children", "template", "overrides"};
+
+Object* resolvePath(Object* root, std::vector<Object*>* sceneRoots, const std::string& path) {
+    if (root) return root->findChild(path);
+    if (!sceneRoots) return nullptr;
+    auto slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (Object* r : *sceneRoots)
+        if (r->name() == first)
+            if (Object* o = slash == std::string::npos ? r : r->findChild(path.substr(slash + 1)))
+                return o;
+    return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<Object> DataLoader::Build::instanceOf(const std::string& templatePath,
+                                                      const std::string& ptr, LoadContext& ctx) {
+    for (auto& t : templateStack)
+        if (t == templatePath) {
+            ctx.error(ptr, "template '" + templatePath + "' includes itself");
+            return nullptr;
+        }
+    const json* doc = loader.document(templatePath, errors);
+    if (!doc) {
+        // Say where the missing template was asked for, too.
+        ctx.error(ptr, "template '" + templatePath + "' could not be loaded");
+        return nullptr;
+    }
+    if (!doc->is_object() || doc->contains("objects")) {
+        ctx.error(ptr, "'" + templatePath + "' is not an object template");
+        return nullptr;
+    }
+    templateStack.push_back(templatePath);
+    auto built = object(*doc, "", templatePath + ".json", nullptr, nullptr);
+    templateStack.pop_back();
+    return built;
+}
+
+std::unique_ptr<Object> DataLoader::Build::object(const json& j, const std::string& ptr,
+                                                  const std::string& file, Object* fileRoot,
+                                                  std::vector<Object*>* sceneRoots) {
+    LoadContext ctx = context(file, fileRoot, sceneRoots);
+    if (!j.is_object()) {
+        ctx.error(ptr, "expected an object, found " + describeJsonType(j));
+        return nullptr;
+    }
+    std::unique_ptr<Object> obj;
+    bool isInstance = false;
+    if (j.contains("template")) {
+        const json& t = j["template"];
+        if (!t.is_string()) {
+            ctx.error(jsonPointerChild(ptr, "template"), "expected a template path");
+            return nullptr;
+        }
+        obj = instanceOf(t.get<std::string>(), jsonPointerChild(ptr, "template"), ctx);
+        if (!obj) return nullptr;
+        isInstance = true;
+    } else {
+        obj = std::make_unique<Object>(engine, j.value("name", std::string("Object")));
+        obj->live_ = false;
+    }
+    // References written in this file resolve from the top of this file's tree.
+    Object* root = fileRoot ? fileRoot : (sceneRoots ? nullptr : obj.get());
+    LoadContext own = context(file, root, sceneRoots);
+    applyKeys(*obj, j, ptr, own, isInstance, sceneRoots);
+    return obj;
+}
+
+void DataLoader::Build::applyKeys(Object& o, const json& j, const std::string& ptr,
+                                  LoadContext& ctx, bool isInstance,
+                                  std::vector<Object*>* sceneRoots) {
+    for (auto& [key, v] : j.items()) {
+        std::string p = jsonPointerChild(ptr, key);
+        if (!kObjectKeys.contains(key) && key != "path") {
+            ctx.error(p, "unknown key '" + key + "'");
+            continue;
+        }
+        if (key == "name") {
+            std::string name;
+            if (FieldCodec<std::string>::read(v, p, ctx, name)) o.setName(name);
+        } else if (key == "tag") {
+            std::string tag;
+            if (FieldCodec<std::string>::read(v, p, ctx, tag)) o.setTag(tag);
+        } else if (key == "layer") {
+            int layer = 0;
+            if (FieldCodec<int>::read(v, p, ctx, layer)) {
+                if (layer < 0 || layer > 31)
+                    ctx.error(p, "layer must be 0 to 31");
+                else
+                    o.setLayer(layer);
+            }
+        } else if (key == "active") {
+            bool a = true;
+            if (FieldCodec<bool>::read(v, p, ctx, a)) o.activeSelf_ = a;
+        } else if (key == "position") {
+            Vec3 pos;
+            if (FieldCodec<Vec3>::read(v, p, ctx, pos)) o.transform().setLocalPosition(pos);
+        } else if (key == "rotation") {
+            Quat q;
+            if (FieldCodec<Quat>::read(v, p, ctx, q)) o.transform().setLocalRotation(q);
+        } else if (key == "scale") {
+            Vec3 s;
+            if (FieldCodec<Vec3>::read(v, p, ctx, s)) {
+                if (!v.is_array() || v.size() < 3) s.z = 1;
+                o.transform().setLocalScale(s);
+            }
+        } else if (key == "components") {
+            if (!v.is_array()) {
+                ctx.error(p, "expected an array of components");
+                continue;
+            }
+            for (std::size_t i = 0; i < v.size(); ++i)
+                applyComponent(o, v[i], jsonPointerIndex(p, i), ctx, isInstance);
+        } else if (key == "children") {
+            if (!v.is_array()) {
+                ctx.error(p, "expected an array of objects");
+                continue;
+            }
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                auto child = object(v[i], jsonPointerIndex(p, i), ctx.file, ctx.root, sceneRoots);
+                if (!child) continue;
+                child->parent_ = &o;
+                o.children_.push_back(std::move(child));
+            }
+        } else if (key == "overrides") {
+            if (!isInstance) {
+                ctx.error(p, "overrides belong to a template instance");
+                continue;
+            }
+            if (!v.is_array()) {
+                ctx.error(p, "expected an array of overrides");
+                continue;
+            }
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                std::string op = jsonPointerIndex(p, i);
+                const json& ov = v[i];
+                if (!ov.is_object() || !ov.contains("path") || !ov["path"].is_string()) {
+                    ctx.error(op, "an override needs the \"path\" of the object it changes");
+                    continue;
+                }
+                for (auto& [k, x] : ov.items())
+                    if (k == "children" || k == "template" || k == "overrides")
+                        ctx.error(jsonPointerChild(op, k), "an override cannot set '" + k + "'");
+                Object* target = o.findChild(ov["path"].get<std::string>());
+                if (!target) {
+                    ctx.error(jsonPointerChild(op, "path"),
+                              "no object '" + ov["path"].get<std::string>() + "' in the template");
+                    continue;
+                }
+                json rest = ov;
+                rest.erase("path");
+                rest.erase("children");
+                rest.erase("template");
+                rest.erase("overrides");
+                applyKeys(*target, rest, op, ctx, true, sceneRoots);
+            }
+        }
+    }
+}
+
+void DataLoader::Build::applyComponent(Object& o, const json& j, const std::string& ptr,
+                                       LoadContext& ctx, bool mayOverride) {
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+        ctx.error(ptr, "a component needs a \"type\"");
+        return;
+    }
+    std::string typeName = j["type"].get<std::string>();
+    const ComponentType* type = Registry::instance().find(typeName);
+    if (!type) {
+        ctx.error(jsonPointerChild(ptr, "type"), "unknown component type '" + typeName + "'");
+        return;
+    }
+    Component* target = nullptr;
+    if (mayOverride)
+        for (Component* c : o.components())
+            if (c->type() == type) {
+                target = c;
+                break;
+            }
+    if (!target) {
+        if (!type->create) {
+            ctx.error(jsonPointerChild(ptr, "type"),
+                      "component type '" + typeName + "' is abstract");
+            return;
+        }
+        auto made = Registry::instance().create(*type);
+        target = o.addComponent(std::move(made));
+    }
+    placed.push_back({target, ctx.file, ptr});
+    LoadContext fieldCtx = ctx;
+    fieldCtx.owner = target;
+    for (auto& [key, v] : j.items()) {
+        if (key == "type") continue;
+        std::string p = jsonPointerChild(ptr, key);
+        if (key == "enabled") {
+            bool en = true;
+            if (FieldCodec<bool>::read(v, p, ctx, en)) target->enabled_ = en;
+            continue;
+        }
+        const FieldEntry<Component>* f = type->field(key);
+        if (!f) {
+            ctx.error(p, "unknown field '" + key + "' of " + typeName);
+            continue;
+        }
+        fieldCtx.field = key;
+        fieldCtx.dropFixups(target, key);
+        f->set(*target, v, p, fieldCtx);
+    }
+}
+
+void DataLoader::Build::resolveFixups() {
+    // Resolving may add fixups (event arguments); take them in passes.
+    std::vector<RefFixup> todo = std::move(fixups);
+    fixups.clear();
+    for (auto& f : todo) {
+        Object* target = resolvePath(f.root, f.sceneRoots, f.path);
+        if (!target) {
+            errors.push_back({f.file, f.pointer, "path '" + f.path + "' resolves to nothing"});
+            continue;
+        }
+        PathResolver resolver = [&f](const std::string& path) {
+            return resolvePath(f.root, f.sceneRoots, path);
+        };
+        std::string err = f.assign(target, resolver);
+        if (!err.empty()) errors.push_back({f.file, f.pointer, err});
+    }
+}
+
+void DataLoader::Build::checkParallel() {
+    for (auto& pl : placed) {
+        const ComponentType* t = pl.component->type();
+        if (!t) continue;
+        for (auto& group : t->parallelArrays) {
+            std::optional<std::size_t> first;
+            std::string firstName;
+            for (auto& name : group) {
+                const FieldEntry<Component>* f = t->field(name);
+                if (!f || !f->length) continue;
+                auto len = f->length(*pl.component);
+                if (!len) continue;
+                if (!first) {
+                    first = len;
+                    firstName = name;
+                } else if (*len != *first) {
+                    errors.push_back({pl.file, jsonPointerChild(pl.pointer, name),
+                                      "'" + name + "' has " + std::to_string(*len) +
+                                          " entries but '" + firstName + "' has " +
+                                          std::to_string(*first) + "; they are matched by index"});
+                }
+            }
+        }
+    }
+}
+
+std::unique_ptr<Object> DataLoader::buildTemplate(Engine& engine, std::string_view gamePath,
+                                                  std::vector<DataError>& errors) {
+    std::size_t before = errors.size();
+    Build b{*this, engine, errors, {}, {}, {}};
+    const json* doc = document(gamePath, errors);
+    if (!doc) return nullptr;
+    if (!doc->is_object() || doc->contains("objects")) {
+        errors.push_back({std::string(gamePath) + ".json", "", "not an object template"});
+        return nullptr;
+    }
+    b.templateStack.push_back(std::string(gamePath));
+    auto tree = b.object(*doc, "", std::string(gamePath) + ".json", nullptr, nullptr);
+    b.resolveFixups();
+    b.checkParallel();
+    if (errors.size() != before) return nullptr;
+    return tree;
+}
+
+std::vector<std::unique_ptr<Object>> DataLoader::buildScene(Engine& engine,
+                                                            std::string_view gamePath,
+                                                            std::vector<DataError>& errors,
+                                                            std::string& sceneName) {
+    std::vector<std::unique_ptr<Object>> out;
+    std::size_t before = errors.size();
+    const json* doc = document(gamePath, errors);
+    if (!doc) return out;
+    std::string file = std::string(gamePath) + ".json";
+    if (!doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array()) {
+        errors.push_back({file, "", "a scene needs an \"objects\" array"});
+        return out;
+    }
+    for (auto& [key, v] : doc->items())
+        if (key != "name" && key != "objects")
+            errors.push_back({file, jsonPointerChild("", key), "unknown key '" + key + "'"});
+    sceneName = doc->value("name", std::string(gamePath));
+    Build b{*this, engine, errors, {}, {}, {}};
+    std::vector<Object*> roots;
+    const json& objs = (*doc)["objects"];
+    for (std::size_t i = 0; i < objs.size(); ++i) {
+        auto o = b.object(objs[i], jsonPointerIndex("/objects", i), file, nullptr, &roots);
+        if (!o) continue;
+        roots.push_back(o.get());
+        out.push_back(std::move(o));
+    }
+    b.resolveFixups();
+    b.checkParallel();
+    if (errors.size() != before) out.clear();
+    return out;
+}
+
+std::vector<DataError> DataLoader::validateFile(const fs::path& dataRoot, const fs::path& file) {
+    std::vector<DataError> errors;
+    Engine scratch(dataRoot);
+    fs::path rel = fs::relative(file, scratch.loader().root());
+    std::string gamePath = rel.replace_extension().generic_string();
+    const json* doc = scratch.loader().document(gamePath, errors);
+    if (!doc) return errors;
+    if (doc->is_object() && doc->contains("objects")) {
+        std::string name;
+        scratch.loader().buildScene(scratch, gamePath, errors, name);
+    } else {
+        scratch.loader().buildTemplate(scratch, gamePath, errors);
+    }
+    // A template used twice reports its mistakes once.
+    std::vector<DataError> unique;
+    for (auto& e : errors)
+        if (std::none_of(unique.begin(), unique.end(),
+                         [&](const DataError& u) { return u.toString() == e.toString(); }))
+            unique.push_back(e);
+    return unique;
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/DataError.h"
+#include "engine/core/LoadContext.h"
+
+namespace engine {
+
+class Engine;
+class Object;
+
+// Finds data files by the paths the game uses ("Levels/Level4" is
+// data/Levels/Level4.json), parses them once, and builds object trees from them.
+class DataLoader {
+public:
+    explicit DataLoader(std::filesystem::path root);
+
+    const std::filesystem::path& root() const { return root_; }
+    void setRoot(std::filesystem::path root);
+
+    // The file behind a game path; refuses absolute paths and paths that leave the data folder.
+    std::optional<std::filesystem::path> resolve(std::string_view gamePath,
+                                                 std::string& error) const;
+    // Parsed once and kept.
+    const nlohmann::json* document(std::string_view gamePath, std::vector<DataError>& errors);
+    void clearCache() { cache_.clear(); }
+
+    // A template's tree, built but not yet live; null (with errors) on any mistake.
+    std::unique_ptr<Object> buildTemplate(Engine& engine, std::string_view gamePath,
+                                          std::vector<DataError>& errors);
+    // A scene's root objects, built but not yet live.
+    std::vector<std::unique_ptr<Object>> buildScene(Engine& engine, std::string_view gamePath,
+                                                    std::vector<DataError>& errors,
+                                                    std::string& sceneName);
+    // Checks one file on disk (scene or template) by building it in a scratch engine.
+    static std::vector<DataError> validateFile(const std::filesystem::path& dataRoot,
+                                               const std::filesystem::path& file);
+
+private:
+    struct Build;
+    std::filesystem::path root_;
+    std::map<std::string, nlohmann::json, std::less<>> cache_;
+};
+
+}  // namespace engine

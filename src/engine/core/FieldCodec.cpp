@@ -1,0 +1,229 @@
+#include "engine/core/FieldCodec.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/ObjectOperations.h"
+#include "engine/core/Registry.h"
+
+namespace engine {
+
+std::string jsonPointerChild(const std::string& pointer, std::string_view key) {
+    std::string escaped;
+    for (char c : key) {
+        if (c == '~')
+            escaped += "~0";
+        else if (c == '/')
+            escaped += "~1";
+        else
+            escaped += c;
+    }
+    return pointer + "/" + escaped;
+}
+
+std::string jsonPointerIndex(const std::string& pointer, std::size_t index) {
+    return pointer + "/" + std::to_string(index);
+}
+
+std::string describeJsonType(const json& j) {
+    switch (j.type()) {
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "a boolean";
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned:
+            return "an integer";
+        case json::value_t::number_float:
+            return "a number";
+        case json::value_t::string:
+            return "a string";
+        case json::value_t::array:
+            return "an array";
+        case json::value_t::object:
+            return "an object";
+        default:
+            return "an unexpected value";
+    }
+}
+
+bool readNumbers(const json& j, const std::string& p, LoadContext& ctx, std::size_t minCount,
+                 std::size_t maxCount, float* out) {
+    auto count = [&] {
+        return minCount == maxCount ? std::to_string(minCount)
+                                    : std::to_string(minCount) + " to " + std::to_string(maxCount);
+    };
+    if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
+        ctx.error(p, "expected an array of " + count() + " numbers, found " + describeJsonType(j));
+        return false;
+    }
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) {
+            ctx.error(jsonPointerIndex(p, i), "expected a number, found " + describeJsonType(j[i]));
+            return false;
+        }
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+
+json refSchema(std::string_view what) {
+    return {{"type", json::array({"string", "null"})},
+            {"description", "path from the file's root to the " + std::string(what)}};
+}
+
+json eventListSchema() {
+    json entry = {{"type", "object"},
+                  {"properties",
+                   {{"target", {{"type", "string"}}},
+                    {"component", {{"type", "string"}}},
+                    {"call", {{"type", "string"}}},
+                    {"arg", json::object()}}},
+                  {"required", json::array({"target", "call"})},
+                  {"additionalProperties", false}};
+    return {{"type", "array"}, {"items", entry}};
+}
+
+namespace {
+
+// Converts the written argument to what the operation takes.
+std::string bindArgument(const OperationInfo* op, ValueKind kind, const json& arg,
+                         const PathResolver& resolve, Value& out) {
+    const bool absent = arg.is_null();
+    auto wrong = [&](const char* expected) {
+        return std::string("argument of '") + (op ? op->name : "operation") + "' must be " +
+               expected + ", found " + describeJsonType(arg);
+    };
+    switch (kind) {
+        case ValueKind::None:
+            if (!absent) return wrong("absent");
+            out = std::monostate{};
+            return {};
+        case ValueKind::Bool:
+            if (!arg.is_boolean()) return wrong("a boolean");
+            out = arg.get<bool>();
+            return {};
+        case ValueKind::Int:
+            if (op && !op->enumNames.empty()) {
+                if (arg.is_string())
+                    for (std::size_t i = 0; i < op->enumNames.size(); ++i)
+                        if (op->enumNames[i] == arg.get<std::string>()) {
+                            out = static_cast<int>(i);
+                            return {};
+                        }
+                return wrong("an enumeration value name");
+            }
+            if (!arg.is_number_integer()) return wrong("an integer");
+            out = arg.get<int>();
+            return {};
+        case ValueKind::Float:
+            if (!arg.is_number()) return wrong("a number");
+            out = arg.get<float>();
+            return {};
+        case ValueKind::String:
+            if (!arg.is_string()) return wrong("a string");
+            out = arg.get<std::string>();
+            return {};
+        case ValueKind::Vector:
+            if (!arg.is_array() || arg.size() < 2 || arg.size() > 3) return wrong("2 or 3 numbers");
+            for (auto& n : arg)
+                if (!n.is_number()) return wrong("2 or 3 numbers");
+            out = Vec3{arg[0].get<float>(), arg[1].get<float>(),
+                       arg.size() > 2 ? arg[2].get<float>() : 0.0f};
+            return {};
+        case ValueKind::ObjectRef:
+        case ValueKind::ComponentRef: {
+            if (absent) {
+                out = kind == ValueKind::ObjectRef ? Value(Ref<Object>()) : Value(Ref<Component>());
+                return {};
+            }
+            if (!arg.is_string()) return wrong("an object path");
+            Object* o = resolve(arg.get<std::string>());
+            if (!o) return "argument path '" + arg.get<std::string>() + "' resolves to nothing";
+            if (kind == ValueKind::ObjectRef) {
+                out = Ref<Object>(o);
+                return {};
+            }
+            Component* c = op && op->pickComponent ? op->pickComponent(*o) : nullptr;
+            if (!c)
+                return "argument object '" + o->path() + "' has no component of the wanted type";
+            out = Ref<Component>(c);
+            return {};
+        }
+    }
+    return "unsupported argument";
+}
+
+}  // namespace
+
+bool readEventList(const json& j, const std::string& p, LoadContext& ctx, EventList& out) {
+    if (!j.is_array()) {
+        ctx.error(p, "expected an array of calls, found " + describeJsonType(j));
+        return false;
+    }
+    out.entries.clear();
+    out.entries.resize(j.size());
+    bool ok = true;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        const json& e = j[i];
+        std::string ep = jsonPointerIndex(p, i);
+        if (!e.is_object()) {
+            ctx.error(ep, "expected a call object, found " + describeJsonType(e));
+            ok = false;
+            continue;
+        }
+        bool entryOk = true;
+        for (auto& [key, v] : e.items())
+            if (key != "target" && key != "component" && key != "call" && key != "arg") {
+                ctx.error(jsonPointerChild(ep, key), "unknown field '" + key + "'");
+                entryOk = false;
+            }
+        if (!e.contains("target") || !e["target"].is_string()) {
+            ctx.error(jsonPointerChild(ep, "target"), "expected the target object's path");
+            entryOk = false;
+        }
+        if (!e.contains("call") || !e["call"].is_string()) {
+            ctx.error(jsonPointerChild(ep, "call"), "expected the operation's name");
+            entryOk = false;
+        }
+        const ComponentType* wanted = nullptr;
+        if (e.contains("component")) {
+            if (!e["component"].is_string() ||
+                !(wanted = Registry::instance().find(e["component"].get<std::string>()))) {
+                ctx.error(jsonPointerChild(ep, "component"), "unknown component type");
+                entryOk = false;
+            }
+        }
+        if (!entryOk) {
+            ok = false;
+            continue;
+        }
+        EventEntry* slot = &out.entries[i];
+        slot->operation = e["call"].get<std::string>();
+        slot->componentType = wanted ? wanted->name : "";
+        json arg = e.value("arg", json());
+        ctx.addFixup(
+            e["target"].get<std::string>(), jsonPointerChild(ep, "target"),
+            [slot, wanted, arg](Object* target, const PathResolver& resolve) -> std::string {
+                slot->target = target;
+                const std::string& name = slot->operation;
+                if (wanted) {
+                    for (Component* c : target->components()) {
+                        if (!wanted->isInstance(*c)) continue;
+                        const OperationInfo* op = wanted->operation(name);
+                        if (!op)
+                            return "component " + wanted->name + " has no operation '" + name + "'";
+                        slot->component = c;
+                        return bindArgument(op, op->arg, arg, resolve, slot->argument);
+                    }
+                    return "object '" + target->path() + "' has no " + wanted->name + " component";
+                }
+                OperationTarget t = ObjectOperations::resolve(*target, name);
+                if (!t) return "object '" + target->path() + "' has no operation '" + name + "'";
+                slot->objectOperation = t.objectOperation;
+                slot->component = t.component;
+                return bindArgument(t.operation, t.arg, arg, resolve, slot->argument);
+            });
+    }
+    return ok;
+}
+
+}  // namespace engine

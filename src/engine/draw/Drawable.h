@@ -1,0 +1,46 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/math/Color.h"
+#include "engine/core/Component.h"
+#include "engine/math/Vec2.h"
+
+namespace engine {
+
+// A scene component the renderer draws in world space (sprites, figures).
+// Carries what the game's effects set on its "material": a tint and named
+// values, of which "_Scan" dissolves the picture from the top (1 whole, 0 gone).
+class Drawable : public Component {
+public:
+    static constexpr std::string_view kScan = "_Scan";
+    static constexpr std::string_view kColor = "_Color";
+
+    // Drawn from low to high; equal orders by depth (farther z first).
+    int sortingOrder = 0;
+    Color tint;
+    float scan = 1;
+
+    void setMaterialFloat(std::string_view name, float value);
+    float materialFloat(std::string_view name, float fallback = 0) const;
+    void setMaterialColor(std::string_view name, const Color& value);
+    Color materialColor(std::string_view name, const Color& fallback = {}) const;
+
+    // Width and height of what is drawn, in local units, before the transform.
+    virtual Vec2 extent() const = 0;
+
+    void SetSortingOrder(int order) { sortingOrder = order; }
+    void SetScan(float value) { scan = value; }
+
+    static Color multiply(const Color& a, const Color& b) {
+        return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+    }
+
+private:
+    std::map<std::string, float, std::less<>> floats_;
+    std::map<std::string, Color, std::less<>> colors_;
+};
+
+}  // namespace engine

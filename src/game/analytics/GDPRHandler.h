@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+class UMPConsentManager;
+
+namespace engine {
+class Object;
+}
+
+// The splash scene's consent step: keeps the loading screen up while consent is resolved,
+// then reveals the splash items, once. Also the settings popup's way to revisit the choice.
+class GDPRHandler : public engine::Component {
+public:
+    // From the settings of the build.
+    std::string TermsOfServiceUrl;
+    std::string PrivacyPolicyUrl;
+
+    static inline GDPRHandler* Instance = nullptr;
+
+    // The consent prefab leaves this empty; the splash scene fills it on its instance, with
+    // paths from the scene's roots:
+    //   { "name": "Consent", "template": "Prefabs/Services/Consent",
+    //     "components": [ { "type": "GDPRHandler", "splashItems": [ "SplashCanvas" ] } ] }
+    std::vector<engine::Ref<engine::Object>> splashItems;
+    engine::Ref<UMPConsentManager> umpManager;
+
+    GDPRHandler();
+
+    void onCreated() override;
+    void onBecameActive() override;
+    void onBecameInactive() override;
+    void onFirstFrame() override;
+    void onDestroyed() override;
+
+    // The consent result, whatever its value.
+    void GetConsent(int i);
+    void ConsentBtn();
+    void ShowSplashItems();
+    void ShowConsentWithdrawPopup();
+    void WithdrawConsent();
+    void LoadingScreenDisable(int i);
+    void DisableLoadingWithDelay();
+    void ShowGDPRPopup();
+
+    // The saved decision ("GDPR" is 1).
+    static bool CheckGDPRStatus();
+    static void SetGDPRStatus(int val);
+
+private:
+    void setLoadingScreen(bool active);
+
+    int consentSubscription_ = 0;
+    bool duplicate_ = false;
+};

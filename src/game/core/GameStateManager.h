@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/core/GameState.h"
+#include "engine/core/Component.h"
+#include "engine/util/Multicast.h"
+#include "engine/core/SceneLoad.h"
+
+// The one stack of game states for the whole run. Every screen change is a
+// request here; subscribers hear about each change through one static event.
+class GameStateManager : public engine::Component {
+public:
+    using OnGameStateChanged = std::function<void(GameState state)>;
+
+    // Handlers run in the order they were added.
+    using ChangedEvent = engine::Multicast<GameState>;
+
+    static inline GameStateManager* Instance = nullptr;
+    static inline ChangedEvent OnGameStateChangedEvent;
+
+    std::vector<GameState> states;
+    GameState previousGameState = GameState::MAINMENU;
+
+    GameState GetCurrentGameState() const;
+    void ChangeGameState(GameState state);
+    void BackState();
+    std::shared_ptr<engine::SceneLoad> LoadSceneAsync(const std::string& scenePath);
+
+    void onFirstFrame() override;
+    void onDestroyed() override;
+
+private:
+    void push(GameState state);
+};

@@ -1,0 +1,89 @@
+#include "game/level/LevelSpawner.h"
+
+#include <algorithm>
+
+#include "game/analytics/RemoteConfigValue.h"
+#include "game/core/Utilities.h"
+#include "engine/core/Engine.h"
+#include "engine/util/Log.h"
+#include "engine/core/Registry.h"
+
+PH_COMPONENT(LevelSpawner) {
+    t.field("levelObject", &LevelSpawner::levelObject);
+    t.field("OverlayObject", &LevelSpawner::OverlayObject);
+    t.field("LevelNo", &LevelSpawner::LevelNo);
+    t.field("LevelNoOnOverLay", &LevelSpawner::LevelNoOnOverLay);
+    t.field("isLevelStarted", &LevelSpawner::isLevelStarted);
+    t.field("loadingPanel", &LevelSpawner::loadingPanel);
+}
+
+namespace {
+
+std::string templatePath(int number) {
+    return "Levels/Level" + std::to_string(number);
+}
+
+}  // namespace
+
+std::vector<std::string> LevelSpawner::SplitOrder(const std::string& order,
+                                                  const std::vector<char>& separators) {
+    std::vector<std::string> out(1);
+    for (char c : order) {
+        if (std::find(separators.begin(), separators.end(), c) != separators.end())
+            out.emplace_back();
+        else
+            out.back() += c;
+    }
+    return out;
+}
+
+int LevelSpawner::TemplateNumberFor(int level, const std::vector<std::string>& order) {
+    // The last entry is never used: the order is read with a strict comparison.
+    if (level < 1 || static_cast<std::size_t>(level) >= order.size()) return level;
+    const std::string& entry = order[static_cast<std::size_t>(level - 1)];
+    // Entries come from remote configuration and are read the same way as its numbers.
+    if (auto number = RemoteConfigValue::parseWholeNumber(entry)) return *number;
+    engine::Log::info("Level order entry '" + entry + "' for level " + std::to_string(level) +
+                      " is not a number; using the level's own template");
+    return level;
+}
+
+void LevelSpawner::onFirstFrame() {
+    startRoutine(StartLevel());
+}
+
+engine::Object* LevelSpawner::LoadTemplate(int templateNumber, int level) {
+    std::vector<int> tried;
+    for (int number : {templateNumber, level, 1}) {
+        if (std::find(tried.begin(), tried.end(), number) != tried.end()) continue;
+        if (!tried.empty())
+            engine::Log::info("Template " + templatePath(tried.back()) + " did not load; trying " +
+                              templatePath(number));
+        tried.push_back(number);
+        if (engine::Object* loaded = engine().instantiate(templatePath(number))) return loaded;
+    }
+    engine::Log::error("No level template could be loaded for level " + std::to_string(level));
+    return nullptr;
+}
+
+engine::Routine LevelSpawner::StartLevel() {
+    if (loadingPanel) loadingPanel->setActive(true);
+    str = Utilities::LevelNoVarient + Utilities::LevelNoVarient2;
+    splits = SplitOrder(str, separator);
+
+    const int level = Utilities::currentSelectedLevel;
+    const std::string label = "LEVEL " + std::to_string(level);
+    if (LevelNo) LevelNo->SetText(label);
+    if (LevelNoOnOverLay) LevelNoOnOverLay->SetText(label);
+
+    levelObject = LoadTemplate(TemplateNumberFor(level, splits), level);
+    if (levelObject) levelObject->setActive(false);
+
+    co_await engine::WaitSeconds{Utilities::WaitBeforeLevelStart};
+
+    // Shown even without a template, so the player is never left on the panel.
+    isLevelStarted = true;
+    if (loadingPanel) loadingPanel->setActive(false);
+    if (levelObject) levelObject->setActive(true);
+    if (OverlayObject) OverlayObject->setActive(true);
+}

@@ -1,0 +1,34 @@
+#include "game/level/References.h"
+
+#include "game/audio/TeacherDialogueHandler.h"
+#include "game/level/GameplayManager.h"
+#include "game/level/LevelSpawner.h"
+#include "game/menus/HUD.h"
+#include "engine/core/Registry.h"
+
+PH_COMPONENT(References) {
+    t.field("charactersList", &References::charactersList);
+    t.field("Environments", &References::Environments);
+    t.field("mainCamera", &References::mainCamera);
+    t.field("gameplayManager", &References::gameplayManager);
+    t.field("spawner", &References::spawner);
+    t.field("hudHandler", &References::hudHandler);
+    t.field("TeacherDialogueHandler", &References::TeacherDialogueHandler);
+}
+
+engine::Object* References::character(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= charactersList.size()) return nullptr;
+    return charactersList[static_cast<std::size_t>(index)].get();
+}
+
+void References::onFirstFrame() {
+    if (!Instance) Instance = this;
+}
+
+void References::onBecameInactive() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void References::onDestroyed() {
+    if (Instance == this) Instance = nullptr;
+}

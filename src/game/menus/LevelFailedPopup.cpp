@@ -1,0 +1,84 @@
+#include "game/menus/LevelFailedPopup.h"
+
+#include <utility>
+
+#include "game/ads/AdmobAdManager.h"
+#include "game/core/Utilities.h"
+#include "engine/core/Registry.h"
+
+PH_COMPONENT(LevelFailedPopup) {
+    t.inherit<ResultPopup>();
+    t.op("OnButtonPressed", &LevelFailedPopup::OnButtonPressed);
+    t.op("OnRewardedAdDisplayed", &LevelFailedPopup::OnRewardedAdDisplayed);
+    t.op("RewardUser", &LevelFailedPopup::RewardUser);
+    t.op("OnRewardedAdDisplayedSkipLevel", &LevelFailedPopup::OnRewardedAdDisplayedSkipLevel);
+    t.op("LevelSkipRewardUser", &LevelFailedPopup::LevelSkipRewardUser);
+}
+
+void LevelFailedPopup::onFirstFrame() {
+    if (YieldToOpenCopy()) return;
+    LogDesignEvent("LevelFail:Show");
+    PlaySound(SoundClipName::LEVEL_FAILED);
+    UpdateUI();
+}
+
+void LevelFailedPopup::OnButtonPressed(const std::string& btnEvent) {
+    PlaySound(SoundClipName::BUTTON_CLICK);
+    if (btnEvent == "Restart") {
+        Leave("LevelFail:Retry", Utilities::GAMEPLAY_SCENE_PATH);
+    } else if (btnEvent == "Home") {
+        Leave("LevelFail:Home", Utilities::MAINMENU_SCENE_PATH);
+    } else if (btnEvent == "Next") {
+        // The level number stays: "Next" plays the same level again.
+        Leave("", Utilities::GAMEPLAY_SCENE_PATH);
+    } else if (btnEvent == "GetCoins") {
+        OfferRewarded(
+            "LevelFail:1000Coins:OnAdAvailable", "LevelFail:1000Coins:OnAdNotAvailable",
+            [this] { RewardUser(); }, [this] { OnRewardedAdDisplayed(); });
+    } else if (btnEvent == "SkipLevel") {
+        LogDesignEvent("LevelFail:skipLevel:Click");
+        OfferRewarded(
+            "LevelFail:skipLevel:AdAvailable", "LevelFail:skipLevel:AdNotAvailable",
+            [this] { LevelSkipRewardUser(); }, [this] { OnRewardedAdDisplayedSkipLevel(); });
+    } else if (btnEvent == "IAP_Store") {
+        OpenStore("LevelFail:Store:Tap");
+    }
+}
+
+void LevelFailedPopup::OfferRewarded(const std::string& available, const std::string& notAvailable,
+                                     std::function<void()> reward,
+                                     std::function<void()> displayed) {
+    AdmobAdManager* ads = AdmobAdManager::Instance;
+    if (ads && ads->IsRewardedAdReady()) {
+        LogDesignEvent(available);
+        // The manager drops both callbacks if this popup is gone when the reward comes.
+        ads->ShowRewardedVideo(*this, std::move(reward), std::move(displayed));
+    } else {
+        LogDesignEvent(notAvailable);
+        if (ads) ads->LoadRewardedVideo();
+    }
+}
+
+void LevelFailedPopup::OnRewardedAdDisplayed() {
+    isRadShown = true;
+    LogDesignEvent("LevelFail:1000Coins:OnAdDisplayed");
+}
+
+void LevelFailedPopup::RewardUser() {
+    LogDesignEvent("LevelFail:1000Coins:OnAdDisplayed");
+    LogDesignEvent("LevelFail:1000Coins:RewardUser");
+    LogCoinsSource(kRewardCoins, Utilities::RewardedVid);
+    Utilities::AddCoins(kRewardCoins);
+    RefreshCoinCounters();
+}
+
+void LevelFailedPopup::OnRewardedAdDisplayedSkipLevel() {
+    isRadShown = true;
+    LogDesignEvent("LevelFail:skipLevel:OnAdDisplayed");
+}
+
+void LevelFailedPopup::LevelSkipRewardUser() {
+    // For this run only: the saved level and the completion flags stay as they are.
+    AdvanceLevel();
+    LoadScene(Utilities::GAMEPLAY_SCENE_PATH);
+}

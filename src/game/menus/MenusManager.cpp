@@ -1,0 +1,99 @@
+#include "game/menus/MenusManager.h"
+
+#include "game/analytics/GDPRHandler.h"
+#include "game/core/GameStateManager.h"
+#include "game/core/PreferenceHandler.h"
+#include "game/menus/HUD.h"
+#include "game/menus/MainMenuHandler.h"
+#include "game/menus/PopupBase.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/util/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Registry.h"
+
+PH_COMPONENT(MenusManager) {
+    t.field("menusData", &MenusManager::menusData);
+    t.field("gameplayHud", &MenusManager::gameplayHud);
+    t.op("CallUpdateUI", &MenusManager::CallUpdateUI);
+    t.op("OnPopupClosed", &MenusManager::OnPopupClosed);
+}
+
+void MenusManager::onFirstFrame() {
+    if (Instance) return;  // a later copy stays where it is, unregistered
+    Instance = this;
+    engine().markSurviveSceneLoads(object());
+}
+
+void MenusManager::onDestroyed() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void MenusManager::onBecameActive() {
+    if (subscription_) return;
+    subscription_ = GameStateManager::OnGameStateChangedEvent.add(
+        [self = engine::Ref<MenusManager>(this)](GameState state) {
+            if (self) self->OnGameStateChanged(state);
+        });
+}
+
+void MenusManager::onBecameInactive() {
+    if (!subscription_) return;
+    GameStateManager::OnGameStateChangedEvent.remove(subscription_);
+    subscription_ = 0;
+}
+
+void MenusManager::OnGameStateChanged(GameState state) {
+    for (const MenuData& entry : menusData) {
+        if (entry.state != state || entry.popupName.empty()) continue;
+        engine::Object* popup = engine().instantiate("Popups/" + entry.popupName);
+        if (!popup) {
+            engine::Log::error("MenusManager: could not open Popups/" + entry.popupName);
+            return;
+        }
+        currentActivePopup = popup->getComponent<PopupBase>();
+        return;
+    }
+}
+
+void MenusManager::CallUpdateUI() {
+    if (mainMenu) mainMenu->UpdateUI();
+    if (gameplayHud) gameplayHud->UpdateUI();
+    if (currentActivePopup) currentActivePopup->UpdateUI();
+}
+
+void MenusManager::OnPopupClosed(bool closePopup) {
+    closeCurrent(closePopup);
+}
+
+void MenusManager::closeCurrent(bool callBack) {
+    // Cleared before the popup's back runs: going back may open the popup of
+    // the state below, and that one must stay remembered.
+    engine::Ref<PopupBase> popup = currentActivePopup;
+    currentActivePopup.reset();
+    if (callBack && popup) popup->OnBackButtonPressed();
+}
+
+bool MenusManager::consentRecorded() const {
+    // A run started straight in a level has no consent step in its scene;
+    // the saved decision is the same either way.
+    if (!GDPRHandler::Instance) return PreferenceHandler::CheckGDPRStatus();
+    return GDPRHandler::Instance->CheckGDPRStatus();
+}
+
+void MenusManager::onFrame() {
+    engine::Input* input = engine::Input::of(engine());
+    if (!input || !input->backKeyPressed() || !consentRecorded()) return;
+    input->consumeBackKey();
+    onBackKey();
+}
+
+void MenusManager::onBackKey() {
+    GameStateManager* states = GameStateManager::Instance;
+    if (currentActivePopup && states &&
+        currentActivePopup->state == states->GetCurrentGameState()) {
+        closeCurrent(true);
+        return;
+    }
+    if (states) states->BackState();
+}

@@ -1,0 +1,63 @@
+#include "game/menus/SettingsPopup.h"
+
+#include "game/analytics/GAHandler.h"
+#include "game/analytics/GDPRHandler.h"
+#include "game/audio/SoundsManager.h"
+#include "game/core/PreferenceHandler.h"
+#include "game/core/Utilities.h"
+#include "game/menus/ButtonClick.h"
+#include "engine/ui/Image.h"
+#include "engine/core/Object.h"
+#include "engine/core/Registry.h"
+#include "engine/ui/Text.h"
+#include "engine/device/WebOpener.h"
+
+PH_COMPONENT(SettingsPopup) {
+    t.inherit<PopupBase>();
+    t.field("onSound", &SettingsPopup::onSound);
+    t.field("OnMusic", &SettingsPopup::OnMusic);
+    t.field("musicImage", &SettingsPopup::musicImage);
+    t.field("soundImage", &SettingsPopup::soundImage);
+    t.field("buildVersion", &SettingsPopup::buildVersion);
+    t.op("OnButtonClick", &SettingsPopup::OnButtonClick);
+    t.op("SetBuildVersion", &SettingsPopup::SetBuildVersion);
+}
+
+void SettingsPopup::onBecameActive() {
+    SetBuildVersion();
+}
+
+void SettingsPopup::onFirstFrame() {
+    UpdateUI();
+    GAHandler::LogDesignEvent("MainMenu:Settings:Show");
+}
+
+void SettingsPopup::SetBuildVersion() {
+    if (buildVersion) buildVersion->text = "Build version: 2.6";
+}
+
+void SettingsPopup::UpdateUI() {
+    if (onSound) onSound->setActive(PreferenceHandler::IsSoundOn());
+    if (OnMusic) OnMusic->setActive(PreferenceHandler::IsMusicOn());
+}
+
+void SettingsPopup::OnButtonClick(const std::string& btnEvent) {
+    ButtonClick::play();
+    if (btnEvent == "sound" || btnEvent == "music") {
+        if (btnEvent == "sound")
+            PreferenceHandler::setIsSoundOn(!PreferenceHandler::IsSoundOn());
+        else
+            PreferenceHandler::setIsMusicOn(!PreferenceHandler::IsMusicOn());
+        UpdateUI();
+        if (SoundsManager::Instance) SoundsManager::Instance->CheckSoundMusicStatus();
+    } else if (btnEvent == "rateus") {
+        GAHandler::LogDesignEvent("MainMenu:Settings:RateUsTap");
+        engine::WebOpener::open(Utilities::RateUsURL());
+    } else if (btnEvent == "close") {
+        GAHandler::LogDesignEvent("MainMenu:Settings:Close");
+        OnBackButtonPressed();
+    } else if (btnEvent == "withdrawConsent") {
+        GAHandler::LogDesignEvent("MainMenu:Settings:WithdrawConsent");
+        if (GDPRHandler::Instance) GDPRHandler::Instance->ShowConsentWithdrawPopup();
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "game/menus/PopupBase.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Image;
+class Object;
+class Text;
+}  // namespace engine
+
+// Opened in SETTINGS: sound and music switches, rating, consent withdrawal
+// and the build version.
+class SettingsPopup : public PopupBase {
+public:
+    engine::Ref<engine::Object> onSound;
+    engine::Ref<engine::Object> OnMusic;
+    engine::Ref<engine::Image> musicImage;
+    engine::Ref<engine::Image> soundImage;
+    engine::Ref<engine::Text> buildVersion;
+
+    void OnButtonClick(const std::string& btnEvent);
+    void SetBuildVersion();
+    void UpdateUI() override;
+
+    void onBecameActive() override;
+    void onFirstFrame() override;
+};

@@ -1,0 +1,100 @@
+#include "game/menus/WelcomePopupHandler.h"
+
+#include "game/ads/AdmobAdManager.h"
+#include "game/analytics/GAHandler.h"
+#include "game/analytics/ResourceFlowType.h"
+#include "game/core/Utilities.h"
+#include "game/menus/MainMenuHandler.h"
+#include "game/menus/MenusManager.h"
+#include "engine/core/Registry.h"
+
+PH_COMPONENT(WelcomePopupHandler) {
+    t.field("continueBtn", &WelcomePopupHandler::continueBtn);
+    t.field("overlayBG", &WelcomePopupHandler::overlayBG);
+    t.field("teacher", &WelcomePopupHandler::teacher);
+    t.field("tapToStart", &WelcomePopupHandler::tapToStart);
+    t.field("RewardButton", &WelcomePopupHandler::RewardButton);
+    t.op("ContinuePressed", &WelcomePopupHandler::ContinuePressed);
+    t.op("OnDoubleRewardPressed", &WelcomePopupHandler::OnDoubleRewardPressed);
+    t.op("EnableContinueBtn", &WelcomePopupHandler::EnableContinueBtn);
+}
+
+namespace {
+
+void setActive(const engine::Ref<engine::Object>& object, bool active) {
+    if (object) object->setActive(active);
+}
+
+bool rewardedReady() {
+    return AdmobAdManager::Instance && AdmobAdManager::Instance->IsRewardedAdReady();
+}
+
+}  // namespace
+
+void WelcomePopupHandler::onBecameActive() {
+    setActive(tapToStart, false);
+    setActive(teacher, false);
+    setActive(overlayBG, true);
+    GAHandler::LogDesignEvent("MainMenu:WelcomePopup:Show");
+    if (!rewardedReady()) {
+        setActive(continueBtn, true);
+        return;
+    }
+    GAHandler::LogDesignEvent("MainMenu:WelcomePopup:2xRewardShow");
+    setActive(RewardButton, true);
+    invoke("EnableContinueBtn", 2.0f);
+}
+
+void WelcomePopupHandler::EnableContinueBtn() {
+    setActive(continueBtn, true);
+}
+
+void WelcomePopupHandler::ContinuePressed() {
+    GAHandler::LogDesignEvent("MainMenu:WelcomePopup:Continue:Tap");
+    Utilities::AddCoins(Utilities::coinsOnWelcomeBack);
+    RefreshCoins();
+    GAHandler::LogResourceEvent(ResourceFlowType::Source, "Coins",
+                                static_cast<float>(Utilities::coinsOnWelcomeBack),
+                                Utilities::WelcomePopup, Utilities::WelcomePopup);
+    ClosePopup();
+}
+
+void WelcomePopupHandler::OnDoubleRewardPressed() {
+    GAHandler::LogDesignEvent("MainMenu:WelcomePopup:2xReward:Tap");
+    if (rewardedReady()) {
+        GAHandler::LogDesignEvent("MainMenu:WelcomePopup:2xReward:OnAdAvailable");
+        AdmobAdManager::Instance->ShowRewardedVideo(
+            *this, [this] { OnRewardEarned(); }, [this] { OnAdDisplayed(); });
+        return;
+    }
+    GAHandler::LogDesignEvent("MainMenu:WelcomePopup:2xReward:OnAdNotAvailable");
+    if (AdmobAdManager::Instance) AdmobAdManager::Instance->LoadRewardedVideo();
+}
+
+void WelcomePopupHandler::OnAdDisplayed() {
+    ClosePopup();
+    GAHandler::LogDesignEvent("MainMenu:WelcomePopup:2xReward:OnAdDisplayed");
+    GAHandler::LogDesignEvent("MainMenu:WelcomePopup:2xReward:Received");
+}
+
+void WelcomePopupHandler::OnRewardEarned() {
+    const int doubled = Utilities::coinsOnWelcomeBack * 2;
+    Utilities::AddCoins(doubled);
+    RefreshCoins();
+    GAHandler::LogResourceEvent(ResourceFlowType::Source, "Coins", static_cast<float>(doubled),
+                                Utilities::RewardedVid, Utilities::RewardedVid);
+}
+
+void WelcomePopupHandler::RefreshCoins() {
+    MenusManager* menus = MenusManager::Instance;
+    if (!menus) return;
+    menus->CallUpdateUI();
+    if (menus->mainMenu) menus->mainMenu->UpdateUI();
+}
+
+void WelcomePopupHandler::ClosePopup() {
+    object().setActive(false);
+    setActive(overlayBG, false);
+    setActive(teacher, true);
+    setActive(tapToStart, true);
+}

@@ -1,0 +1,5 @@
+#include "game/puzzle/PEDestoryTimed.h"
+
+#include "engine/core/Registry.h"
+
+PH_COMPONENT(PEDestoryTimed) {}

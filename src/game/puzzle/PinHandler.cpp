@@ -1,0 +1,92 @@
+#include "game/puzzle/PinHandler.h"
+
+#include "game/audio/SoundsManager.h"
+#include "game/level/LevelSpawner.h"
+#include "game/level/References.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/core/Object.h"
+#include "engine/core/Registry.h"
+#include "engine/anim/Tweens.h"
+
+PH_COMPONENT(PinHandler) {
+    t.field("pinID", &PinHandler::pinID);
+    t.field("openPinTime", &PinHandler::openPinTime);
+    t.field("openPosition", &PinHandler::openPosition);
+    t.field("shakePosition", &PinHandler::shakePosition);
+    t.field("preDependantPins", &PinHandler::preDependantPins);
+    t.field("postDependantPins", &PinHandler::postDependantPins);
+    t.field("pinState", &PinHandler::pinState);
+    t.field("OnPinOpened", &PinHandler::OnPinOpened);
+    t.field("delayTime", &PinHandler::delayTime);
+    t.field("OnPinOpenedEventDelay", &PinHandler::OnPinOpenedEventDelay);
+    t.op("ResetPinStatus", &PinHandler::ResetPinStatus);
+    t.op("DelayResetPinStatus", &PinHandler::DelayResetPinStatus);
+    t.op("LockPin", &PinHandler::LockPin);
+    t.op("OpenPinDelayEvent", &PinHandler::OpenPinDelayEvent);
+}
+
+namespace {
+
+bool shown(const engine::Ref<engine::Object>& panel) {
+    return panel && panel->activeInHierarchy();
+}
+
+void play(SoundClipName clip) {
+    if (SoundsManager::Instance) SoundsManager::Instance->PlaySound(clip);
+}
+
+}  // namespace
+
+void PinHandler::onPointerReleased(const engine::PointerEvent&) {
+    if (inputBlocked()) return;
+
+    if (pinState != PinState::CLOSE || !CanOpenPin()) {
+        play(SoundClipName::PIN_LOCKED);
+        if (auto* tweens = engine::Tweens::of(engine()))
+            tweens->shake(object(), shakePosition, kShakeSeconds);
+        return;
+    }
+
+    pinState = PinState::OPEN;
+    play(SoundClipName::PIN_PULLED);
+    MovePin();
+    OnPinOpened.invoke();
+    invoke("OpenPinDelayEvent", delayTime);
+    for (auto& pin : postDependantPins)
+        if (pin) pin->pinState = PinState::LOCK;
+}
+
+bool PinHandler::inputBlocked() const {
+    if (auto* input = engine::Input::of(engine()); input && input->isPointerOverUi()) return true;
+    if (!References::Instance) return false;
+    LevelSpawner* spawner = References::Instance->spawner.get();
+    return spawner && (shown(spawner->loadingPanel) || shown(spawner->OverlayObject));
+}
+
+bool PinHandler::CanOpenPin() const {
+    for (auto& pin : preDependantPins)
+        if (pin && pin->pinState != PinState::OPEN) return false;
+    return true;
+}
+
+void PinHandler::MovePin() {
+    if (auto* tweens = engine::Tweens::of(engine()))
+        tweens->move(object(), openPosition, openPinTime, engine::TweenSpace::World);
+}
+
+void PinHandler::OpenPinDelayEvent() {
+    OnPinOpenedEventDelay.invoke();
+}
+
+void PinHandler::ResetPinStatus() {
+    pinState = PinState::CLOSE;
+}
+
+void PinHandler::DelayResetPinStatus(float delay) {
+    invoke("ResetPinStatus", delay);
+}
+
+void PinHandler::LockPin() {
+    pinState = PinState::LOCK;
+}

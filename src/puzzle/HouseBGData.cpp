@@ -1,6 +1,0 @@
-#include "puzzle/HouseBGData.h"
-
-PH_STRUCT_DESCRIBE(HouseBGData) {
-    b.field("img", &HouseBGData::img);
-    b.field("color", &HouseBGData::color);
-}

@@ -1,5 +1,0 @@
-#include "puzzle/PEDestoryTimed.h"
-
-#include "platform/Registry.h"
-
-PH_COMPONENT(PEDestoryTimed) {}

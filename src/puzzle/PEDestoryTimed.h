@@ -1,6 +1,0 @@
-#pragma once
-
-#include "platform/Component.h"
-
-// Carried by some particle effects in level data; it does nothing.
-class PEDestoryTimed : public engine::Component {};

@@ -1,0 +1,92 @@
+#include "engine/audio/SdlMixerAudioBackend.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <optional>
+
+#include "support/AudioTestFiles.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+
+using engine::Audio;
+using engine::AudioSource;
+using engine::Engine;
+using engine::Log;
+using engine::SdlMixerAudioBackend;
+
+namespace {
+
+// SDL's dummy driver consumes audio at the real rate without any hardware.
+class SdlMixerAudioBackendTest : public ::testing::Test {
+protected:
+    SdlMixerAudioBackendTest() {
+        if (const char* v = getenv("SDL_AUDIODRIVER")) previous = v;
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    ~SdlMixerAudioBackendTest() override {
+        if (previous)
+            setenv("SDL_AUDIODRIVER", previous->c_str(), 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
+    }
+    std::optional<std::string> previous;
+    LogCapture log;
+};
+
+TEST_F(SdlMixerAudioBackendTest, PlaysOverlappingClipsAndMusicWithoutError) {
+    auto backend = std::make_unique<SdlMixerAudioBackend>();
+    SdlMixerAudioBackend* mixer = backend.get();
+    std::string error;
+    ASSERT_TRUE(mixer->open(&error)) << error;
+    {
+        Engine e(PH_SOURCE_DATA_DIR);
+        Audio audio(e, std::move(backend));
+        auto* music = e.createObject("Music").addComponent<AudioSource>();
+        music->clip = "Audio/MenuMusic";
+        music->loop = true;
+        music->Play();
+        auto* effects = e.createObject("Effects").addComponent<AudioSource>();
+        // More voices than the mixer starts with: it must grow its channels.
+        for (int i = 0; i < 40; ++i) effects->PlayOneShot("Audio/BUTTON_CLICK", 0.5f);
+        EXPECT_EQ(mixer->voiceCount(), 41u);
+        EXPECT_GE(mixer->channelCount(), 41);
+
+        music->Pause();
+        music->UnPause();
+        for (int i = 0; i < 10; ++i) e.frame(1.0f / 60);
+        // The clicks (0.06 s) are over; the music plays on.
+        EXPECT_EQ(effects->playingOneShots(), 0);
+        EXPECT_EQ(mixer->voiceCount(), 1u);
+        EXPECT_TRUE(music->isPlaying());
+        music->Stop();
+        EXPECT_EQ(mixer->voiceCount(), 0u);
+    }
+    EXPECT_EQ(log.count(Log::Level::Error), 0);
+    EXPECT_EQ(log.count(Log::Level::Warning), 0);
+}
+
+TEST_F(SdlMixerAudioBackendTest, DecodesThroughTheMixerToTheSameLength) {
+    SdlMixerAudioBackend mixer;
+    std::vector<float> mono;
+    int rate = 0;
+    std::string error;
+    const auto file = std::filesystem::path(PH_SOURCE_DATA_DIR) / "Audio/COINS.wav";
+    EXPECT_FALSE(mixer.decode(file, mono, rate, error));
+    ASSERT_TRUE(mixer.open(&error)) << error;
+    ASSERT_TRUE(mixer.decode(file, mono, rate, error)) << error;
+    engine::AudioClip decoded("Audio/COINS", mono, rate);
+    std::string wavError;
+    engine::AudioClips clips(PH_SOURCE_DATA_DIR);
+    auto direct = clips.get("Audio/COINS");
+    ASSERT_TRUE(direct);
+    EXPECT_NEAR(decoded.length(), direct->length(), 0.005);
+    EXPECT_NEAR(decoded.loudnessAt(0.2), direct->loudnessAt(0.2), 0.05);
+    // A second mixer cannot open while this one holds the device.
+    SdlMixerAudioBackend other;
+    EXPECT_FALSE(other.open(&error));
+    EXPECT_EQ(log.count(Log::Level::Error, "already open"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include "engine/core/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include "support/LifecycleProbe.h"
+
+using engine::Engine;
+using engine::Object;
+using engine::Ref;
+
+namespace {
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { LifecycleProbe::journal = &log; }
+    void TearDown() override { LifecycleProbe::journal = nullptr; }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) e.frame(1.0f / 60);
+    }
+    std::vector<std::string> log;
+    Engine e;
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(EngineTest, ActiveObjectRunsHooksInOrder) {
+    Object& a = e.createObject("A");
+    Object& b = e.createObject("B", &a);
+    a.addComponent<LifecycleProbe>();
+    b.addComponent<LifecycleProbe>();
+    EXPECT_EQ(log, (Log{"A:created", "A:active", "B:created", "B:active"}));
+    log.clear();
+    frames(2);
+    EXPECT_EQ(log, (Log{"A:first", "B:first", "A:frame", "B:frame", "A:frame", "B:frame"}));
+}
+
+TEST_F(EngineTest, InactiveObjectIsCreatedOnFirstActivation) {
+    Object& a = e.createObject("A");
+    a.setActive(false);
+    a.addComponent<LifecycleProbe>();
+    frames(1);
+    EXPECT_TRUE(log.empty());
+    a.setActive(true);
+    EXPECT_EQ(log, (Log{"A:created", "A:active"}));
+    log.clear();
+    frames(1);
+    EXPECT_EQ(log, (Log{"A:first", "A:frame"}));
+    log.clear();
+    a.setActive(false);
+    a.setActive(true);
+    frames(1);
+    // Created and first frame happen once only.
+    EXPECT_EQ(log, (Log{"A:inactive", "A:active", "A:frame"}));
+}
+
+TEST_F(EngineTest, DeactivatingParentDeactivatesChildrenButKeepsTheirOwnFlags) {
+    Object& a = e.createObject("A");
+    Object& b = e.createObject("B", &a);
+    a.addComponent<LifecycleProbe>();
+    b.addComponent<LifecycleProbe>();
+    frames(1);
+    log.clear();
+    a.setActive(false);
+    EXPECT_EQ(log, (Log{"A:inactive", "B:inactive"}));
+    EXPECT_TRUE(b.activeSelf());
+    EXPECT_FALSE(b.activeInHierarchy());
+    log.clear();
+    frames(1);
+    EXPECT_TRUE(log.empty());
+    a.setActive(true);
+    EXPECT_EQ(log, (Log{"A:active", "B:active"}));
+}
+
+TEST_F(EngineTest, DestroyDuringFrameIsDeferredToItsEnd) {
+    Object& a = e.createObject("A");
+    auto* probe = a.addComponent<LifecycleProbe>();
+    Ref<Object> ref(&a);
+    Ref<LifecycleProbe> probeRef(probe);
+    frames(1);
+    log.clear();
+    e.destroy(a);
+    EXPECT_TRUE(ref);  // still there until the frame ends
+    frames(1);
+    EXPECT_EQ(log, (Log{"A:frame", "A:inactive", "A:destroyed"}));
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(probeRef);
+    EXPECT_TRUE(ref.dangling());
+    EXPECT_EQ(e.find("A"), nullptr);
+}
+
+TEST_F(EngineTest, DestroyedHookOnlyForCreatedComponents) {
+    Object& a = e.createObject("A");
+    a.setActive(false);
+    a.addComponent<LifecycleProbe>();
+    e.destroy(a);
+    frames(1);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(EngineTest, DisablingComponentStopsItsFrameCalls) {
+    Object& a = e.createObject("A");
+    auto* p = a.addComponent<LifecycleProbe>();
+    frames(1);
+    log.clear();
+    p->setEnabled(false);
+    frames(1);
+    EXPECT_EQ(log, (Log{"A:inactive"}));
+}
+
+TEST_F(EngineTest, ReparentUnderDescendantIsRefused) {
+    Object& a = e.createObject("A");
+    Object& b = e.createObject("B", &a);
+    a.transform().setParent(&b.transform());
+    EXPECT_EQ(a.parent(), nullptr);
+    EXPECT_EQ(b.parent(), &a);
+}
+
+TEST_F(EngineTest, WorldTransformFollowsParents) {
+    Object& a = e.createObject("A");
+    Object& b = e.createObject("B", &a);
+    a.transform().setLocalPosition({10, 0, 0});
+    a.transform().setLocalEulerAngles({0, 0, 90});
+    a.transform().setLocalScale({2, 2, 2});
+    b.transform().setLocalPosition({1, 0, 0});
+    engine::Vec3 p = b.transform().position();
+    EXPECT_NEAR(p.x, 10, 1e-4);
+    EXPECT_NEAR(p.y, 2, 1e-4);
+    b.transform().setPosition({0, 0, 0});
+    EXPECT_NEAR(b.transform().position().x, 0, 1e-4);
+    b.transform().setParent(nullptr, true);
+    EXPECT_NEAR(b.transform().localPosition().x, 0, 1e-4);
+    EXPECT_NEAR(b.transform().localEulerAngles().z, 90, 1e-3);
+}
+
+TEST(QuatTest, EulerAnglesRoundTripInto0To360) {
+    struct Case {
+        engine::Vec3 in, out;
+    } cases[] = {
+        {{0, 0, 0}, {0, 0, 0}},       {{0, 0, -90}, {0, 0, 270}}, {{0, 180, 0}, {0, 180, 0}},
+        {{30, 45, 60}, {30, 45, 60}}, {{0, 0, 360}, {0, 0, 0}},   {{10, -20, 370}, {10, 340, 10}},
+    };
+    for (auto& c : cases) {
+        engine::Vec3 e = engine::Quat::euler(c.in).eulerAngles();
+        EXPECT_NEAR(e.x, c.out.x, 1e-2) << c.in.x << "," << c.in.y << "," << c.in.z;
+        EXPECT_NEAR(e.y, c.out.y, 1e-2) << c.in.x << "," << c.in.y << "," << c.in.z;
+        EXPECT_NEAR(e.z, c.out.z, 1e-2) << c.in.x << "," << c.in.y << "," << c.in.z;
+    }
+}
+
+}  // namespace

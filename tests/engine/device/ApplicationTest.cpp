@@ -1,0 +1,92 @@
+#include "engine/device/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
+#include "support/TempDirectory.h"
+#include "engine/util/Log.h"
+#include "engine/data/Settings.h"
+
+using engine::Application;
+
+namespace {
+
+// Sets or clears an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(ApplicationTest, DataDirectoryFollowsXdgRules) {
+    ScopedEnv home("HOME", "/home/player");
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", "/srv/data");
+        EXPECT_EQ(Application::defaultDataDirectory(), "/srv/data/prankhouse");
+    }
+    for (const char* ignored : {"relative/dir", ""}) {
+        ScopedEnv xdg("XDG_DATA_HOME", ignored);
+        EXPECT_EQ(Application::defaultDataDirectory(), "/home/player/.local/share/prankhouse")
+            << ignored;
+    }
+    ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+    EXPECT_EQ(Application::defaultDataDirectory(), "/home/player/.local/share/prankhouse");
+}
+
+TEST(ApplicationTest, OverriddenDataDirectoryIsCreatedOrReportedUnusable) {
+    TempDirectory dir;
+    Application::setDataDirectory(dir / "a/b/prankhouse");
+    EXPECT_EQ(Application::dataDirectory(), dir / "a/b/prankhouse");
+    EXPECT_TRUE(Application::ensureDataDirectory());
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "a/b/prankhouse"));
+
+    std::ofstream(dir / "file") << "x";
+    Application::setDataDirectory(dir / "file/prankhouse");
+    engine::Log::setEchoToStderr(false);
+    EXPECT_FALSE(Application::ensureDataDirectory());
+    engine::Log::setEchoToStderr(true);
+
+    Application::setDataDirectory({});
+    EXPECT_EQ(Application::dataDirectory(), Application::defaultDataDirectory());
+}
+
+TEST(ApplicationTest, IdentityComesFromTheCurrentSettings) {
+    engine::Settings::setCurrent(nullptr);
+    EXPECT_EQ(Application::version(), "");
+    engine::Settings settings = engine::Settings::load(engine::Settings::defaultFile());
+    engine::Settings::setCurrent(&settings);
+    EXPECT_EQ(Application::version(), "1.0.0");
+    EXPECT_EQ(Application::productName(), "Prank House");
+    EXPECT_EQ(Application::packageIdentifier(), "com.prankhouse.game");
+    engine::Settings::setCurrent(nullptr);
+}
+
+TEST(ApplicationTest, QuitIsAFlagTheLoopReads) {
+    Application::clearQuitRequest();
+    EXPECT_FALSE(Application::quitRequested());
+    Application::quit();
+    EXPECT_TRUE(Application::quitRequested());
+    Application::clearQuitRequest();
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include "game/core/GameStateManager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+
+using S = GameState;
+
+namespace {
+
+class GameStateManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameStateManager::OnGameStateChangedEvent.clear();
+        auto& o = e.createObject("GameStateManager");
+        gsm = o.addComponent<GameStateManager>();
+        e.frame(1.0f / 60);
+        id = GameStateManager::OnGameStateChangedEvent.add([this](S s) { heard.push_back(s); });
+    }
+    void TearDown() override { GameStateManager::OnGameStateChangedEvent.clear(); }
+
+    engine::Engine e;
+    GameStateManager* gsm = nullptr;
+    std::vector<S> heard;
+    int id = 0;
+};
+
+TEST_F(GameStateManagerTest, FirstFrameRegistersAndStartsAtMainMenuSilently) {
+    EXPECT_EQ(GameStateManager::Instance, gsm);
+    EXPECT_EQ(gsm->states, (std::vector<S>{S::MAINMENU}));
+    EXPECT_TRUE(heard.empty());
+    // A second manager stays inert and keeps no stack.
+    auto* second = e.createObject("Other").addComponent<GameStateManager>();
+    e.frame(1.0f / 60);
+    EXPECT_EQ(GameStateManager::Instance, gsm);
+    EXPECT_TRUE(second->states.empty());
+}
+
+TEST_F(GameStateManagerTest, ChangeAndBack) {
+    gsm->ChangeGameState(S::SETTINGS);
+    EXPECT_EQ(gsm->states, (std::vector<S>{S::MAINMENU, S::SETTINGS}));
+    EXPECT_EQ(gsm->previousGameState, S::MAINMENU);
+    gsm->BackState();
+    EXPECT_EQ(gsm->states, (std::vector<S>{S::MAINMENU}));
+    EXPECT_EQ(heard, (std::vector<S>{S::SETTINGS, S::MAINMENU}));
+}
+
+TEST_F(GameStateManagerTest, AskingForThePreviousStateUndoesThePush) {
+    gsm->ChangeGameState(S::SETTINGS);
+    gsm->ChangeGameState(S::MAINMENU);
+    EXPECT_EQ(gsm->states, (std::vector<S>{S::MAINMENU}));
+    EXPECT_EQ(heard.back(), S::MAINMENU);
+}
+
+TEST_F(GameStateManagerTest, BackDuringGameplayPausesAndBackAgainResumes) {
+    gsm->ChangeGameState(S::LOADING);
+    gsm->ChangeGameState(S::GAMEPLAY);
+    heard.clear();
+    gsm->BackState();
+    EXPECT_EQ(gsm->GetCurrentGameState(), S::PAUSED);
+    gsm->BackState();
+    EXPECT_EQ(gsm->GetCurrentGameState(), S::GAMEPLAY);
+    EXPECT_EQ(heard, (std::vector<S>{S::PAUSED, S::GAMEPLAY}));
+}
+
+TEST_F(GameStateManagerTest, StackIsNeverTrimmed) {
+    for (S s : {S::LOADING, S::GAMEPLAY, S::PAUSED, S::LOADING, S::MAINMENU})
+        gsm->ChangeGameState(s);
+    EXPECT_EQ(gsm->states.size(), 6u);
+    gsm->BackState();
+    EXPECT_EQ(gsm->GetCurrentGameState(), S::LOADING);
+}
+
+TEST_F(GameStateManagerTest, LevelCompleteThenContinueNotifiesInOrder) {
+    gsm->ChangeGameState(S::LOADING);
+    gsm->ChangeGameState(S::GAMEPLAY);
+    heard.clear();
+    gsm->ChangeGameState(S::LEVEL_COMPLETE);
+    gsm->ChangeGameState(S::LOADING);
+    gsm->ChangeGameState(S::GAMEPLAY);
+    EXPECT_EQ(heard, (std::vector<S>{S::LEVEL_COMPLETE, S::LOADING, S::GAMEPLAY}));
+}
+
+TEST_F(GameStateManagerTest, BackAtTheBottomAsksToQuitAndNeverEmpties) {
+    gsm->BackState();
+    EXPECT_EQ(gsm->states, (std::vector<S>{S::MAINMENU, S::GAME_QUIT}));
+    EXPECT_EQ(heard, (std::vector<S>{S::GAME_QUIT}));
+    gsm->BackState();  // the quit popup's resume
+    EXPECT_EQ(gsm->states, (std::vector<S>{S::MAINMENU}));
+    for (int i = 0; i < 3; ++i) {
+        gsm->BackState();
+        gsm->BackState();
+    }
+    EXPECT_EQ(gsm->states, (std::vector<S>{S::MAINMENU}));
+}
+
+TEST_F(GameStateManagerTest, HandlerThatChangesStateNestsAndUnsubscribedHandlerIsSilent) {
+    GameStateManager::OnGameStateChangedEvent.remove(id);
+    std::vector<S> second;
+    GameStateManager::OnGameStateChangedEvent.add([&](S s) {
+        second.push_back(s);
+        if (s == S::LOADING) gsm->ChangeGameState(S::GAMEPLAY);
+    });
+    gsm->ChangeGameState(S::LOADING);
+    EXPECT_EQ(second, (std::vector<S>{S::LOADING, S::GAMEPLAY}));
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(GameStateManagerTest, InstanceClearsWhenDestroyedAndSurvivesSceneLoads) {
+    EXPECT_EQ(gsm->object().parent(), nullptr);
+    e.destroy(gsm->object());
+    e.frame(1.0f / 60);
+    EXPECT_EQ(GameStateManager::Instance, nullptr);
+}
+
+}  // namespace

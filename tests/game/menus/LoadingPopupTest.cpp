@@ -1,0 +1,55 @@
+#include "game/menus/LoadingPopup.h"
+
+#include <gtest/gtest.h>
+
+#include "PopupFlowRig.h"
+#include "engine/ui/Image.h"
+
+using S = GameState;
+
+namespace {
+
+struct LoadCase {
+    const char* path;
+    S endState;
+    const char* endScene;
+};
+
+class LoadingPopupTest : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(LoadingPopupTest, FillsLoadsAndMovesTheGameOn) {
+    const LoadCase& c = GetParam();
+    PopupFlowRig rig(PH_TEST_FIXTURES "/menus-data");
+    rig.engine().loadSceneNow("Scenes/MainGame");
+    Utilities::nextSceneToLoadPath = c.path;
+    rig.states->ChangeGameState(S::LOADING);
+    rig.step();
+    auto* popup = rig.find<LoadingPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->fillerImage->fillAmount, 0.0f);
+
+    rig.run(0.95);
+    EXPECT_EQ(popup->fillerImage->fillAmount, 0.0f) << "a second of waiting first";
+    // The load ends within a frame, so the rest of the bar fills at ten times the rate.
+    rig.run(0.2);
+    ASSERT_EQ(rig.find<LoadingPopup>(), popup) << "the popup survives the load it performs";
+    EXPECT_EQ(popup->fillerSpeed, 10.0f);
+    EXPECT_EQ(popup->fillerImage->fillAmount, 1.0f);
+    EXPECT_EQ(rig.state(), S::LOADING);
+
+    rig.run(0.8);
+    EXPECT_EQ(rig.state(), S::LOADING) << "the full bar stays up for a second";
+    rig.run(0.2);
+    EXPECT_EQ(rig.state(), c.endState);
+    EXPECT_EQ(rig.count<LoadingPopup>(), 0u);
+    EXPECT_EQ(rig.engine().sceneName(), c.endScene);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, LoadingPopupTest,
+    ::testing::Values(LoadCase{"Scenes/MainMenu", S::MAINMENU, "MainMenu"},
+                      LoadCase{"Scenes/MainGame", S::GAMEPLAY, "MainGame"},
+                      // Unchecked path: the old scene stays, the game moves on.
+                      LoadCase{"Scenes/Missing", S::MAINMENU, "MainGame"}));
+
+}  // namespace

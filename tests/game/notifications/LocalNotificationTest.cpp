@@ -1,0 +1,65 @@
+#include "game/notifications/LocalNotification.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "support/TempDirectory.h"
+#include "engine/core/Engine.h"
+#include "engine/services/Services.h"
+#include "engine/data/Settings.h"
+#include "services/SimulatedSimpleNotifications.h"
+
+using engine::WallTime;
+using namespace std::chrono_literals;
+
+namespace {
+
+class LocalNotificationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        settings = std::make_unique<engine::Settings>(
+            engine::Settings::load(engine::Settings::defaultFile()));
+        engine::Settings::setCurrent(settings.get());
+    }
+    void TearDown() override {
+        engine::Services::clear();
+        engine::Settings::setCurrent(nullptr);
+    }
+
+    void start() {
+        engine::SimulatedSimpleNotificationsOptions o;
+        o.dataDirectory = dir.path();
+        o.clock = [this] { return now; };
+        service = std::make_unique<engine::SimulatedSimpleNotifications>(o);
+        engine::Services::setSimpleNotifications(service.get());
+        engine::Engine game;
+        game.createObject("Reminder").addComponent<LocalNotification>();
+        game.frame(1.0f / 60);
+    }
+
+    TempDirectory dir;
+    std::unique_ptr<engine::Settings> settings;
+    WallTime now = std::chrono::system_clock::from_time_t(1'750'000'000);
+    std::unique_ptr<engine::SimulatedSimpleNotifications> service;
+};
+
+TEST_F(LocalNotificationTest, EachStartAddsOneReminderADayLaterAndKeepsEarlierOnes) {
+    start();
+    const WallTime first = now;
+    now += 3h;
+    start();
+    const auto pending = service->pending();
+    ASSERT_EQ(pending.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pending[i].fireTime, first + 24h + i * 3h);
+        EXPECT_EQ(pending[i].title, "Prank House");
+        EXPECT_EQ(pending[i].message,
+                  "Milo needs your help to complete the puzzles! Return to help him.");
+        EXPECT_EQ(pending[i].smallIcon, engine::NotificationIcon::Message);
+        EXPECT_EQ(pending[i].smallIconColor, (engine::Color{0.0f, 0.6f, 1.0f, 1.0f}));
+    }
+}
+
+}  // namespace
