@@ -90,3 +90,11 @@ void PinHandler::DelayResetPinStatus(float delay) {
 void PinHandler::LockPin() {
     pinState = PinState::LOCK;
 }
+
+std::vector<PlayerMove> PinHandler::playerMoves() const {
+    if (pinState != PinState::CLOSE) return {};  // pulled, or locked (a tap only shakes it)
+    PlayerMove tap;
+    tap.target = engine::Ref<engine::Object>(&object());
+    tap.label = "tap " + object().name();
+    return {tap};
+}

@@ -6,11 +6,12 @@
 #include "engine/core/EventList.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vec3.h"
+#include "game/core/PlayerMoves.h"
 #include "game/puzzle/PinState.h"
 
 // A pin the player pulls by releasing the pointer on it. It may need other
 // pins open first, and opening it locks the pins that must stay in place.
-class PinHandler : public engine::Component {
+class PinHandler : public engine::Component, public PlayerMoves {
 public:
     int pinID = 0;
     float openPinTime = 1;
@@ -33,6 +34,7 @@ public:
     void OpenPinDelayEvent();
 
     void onPointerReleased(const engine::PointerEvent& event) override;
+    std::vector<PlayerMove> playerMoves() const override;
 
 private:
     bool CanOpenPin() const;
