@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../app/GameBinary.h"
 #include "support/TempDirectory.h"
@@ -16,18 +18,43 @@ namespace {
 const fs::path kScripts = fs::path(PH_TEST_FIXTURES) / ".." / ".." / "data" / "Scripts";
 
 struct LevelScript {
-    int level;
-    const char* script;
-    const char* finalState;
+    int level;  // the player's level that reaches the template
+    std::string script;
+    std::string finalState;
 };
 
-// "Level1-solution.txt" names its case Level1_solution.
+// "Level23-solution.txt" names its case Level23_solution.
 std::string caseName(const ::testing::TestParamInfo<LevelScript>& info) {
     std::string name = info.param.script;
     name = name.substr(0, name.find('.'));
     for (char& c : name)
         if (c == '-') c = '_';
     return name;
+}
+
+// The player's level that the default level order sends to a template.
+int levelForTemplate(int templateNumber) {
+    if (templateNumber == 23) return 4;
+    if (templateNumber >= 4 && templateNumber <= 13) return templateNumber + 1;
+    return templateNumber;
+}
+
+// Every LevelN-solution.txt and LevelN-failing.txt under data/Scripts.
+std::vector<LevelScript> levelScripts() {
+    std::vector<LevelScript> out;
+    for (const auto& entry : fs::directory_iterator(kScripts)) {
+        const std::string name = entry.path().filename().string();
+        int number = 0;
+        char kind[16] = {};
+        if (std::sscanf(name.c_str(), "Level%d-%15[a-z].txt", &number, kind) != 2) continue;
+        const std::string k = kind;
+        if (k != "solution" && k != "failing") continue;
+        out.push_back({levelForTemplate(number), name,
+                       k == "solution" ? "LEVEL_COMPLETE" : "LEVEL_FAILED"});
+    }
+    std::sort(out.begin(), out.end(),
+              [](const LevelScript& a, const LevelScript& b) { return a.script < b.script; });
+    return out;
 }
 
 int runGame(const std::string& args, std::string& out) {
@@ -64,13 +91,6 @@ TEST_P(LevelScripts, PlayedHeadlessEndsInTheExpectedState) {
     EXPECT_EQ(out.find("(failed)"), std::string::npos) << out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelScripts,
-                         ::testing::Values(LevelScript{1, "Level1-solution.txt", "LEVEL_COMPLETE"},
-                                           LevelScript{1, "Level1-failing.txt", "LEVEL_FAILED"},
-                                           LevelScript{2, "Level2-solution.txt", "LEVEL_COMPLETE"},
-                                           LevelScript{2, "Level2-failing.txt", "LEVEL_FAILED"},
-                                           LevelScript{3, "Level3-solution.txt", "LEVEL_COMPLETE"},
-                                           LevelScript{3, "Level3-failing.txt", "LEVEL_FAILED"}),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(Levels, LevelScripts, ::testing::ValuesIn(levelScripts()), caseName);
 
 }  // namespace
