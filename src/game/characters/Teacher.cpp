@@ -9,7 +9,7 @@
 #include "engine/math/Quat.h"
 #include "game/level/GameManager_Old.h"
 #include "game/level/LevelData.h"
-#include "game/puzzle/ObjectCollector.h"
+#include "game/characters/ObjectCollector.h"
 
 PH_COMPONENT(Teacher) {
     t.inherit<Character>();

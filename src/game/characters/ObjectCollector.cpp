@@ -1,4 +1,4 @@
-#include "game/puzzle/ObjectCollector.h"
+#include "game/characters/ObjectCollector.h"
 
 #include "engine/core/Registry.h"
 
