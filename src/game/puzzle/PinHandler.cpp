@@ -92,7 +92,8 @@ void PinHandler::LockPin() {
 }
 
 std::vector<PlayerMove> PinHandler::playerMoves() const {
-    if (pinState != PinState::CLOSE) return {};  // pulled, or locked (a tap only shakes it)
+    // Pulled, locked, waiting for its pins, or out of play: a tap would only shake it.
+    if (pinState != PinState::CLOSE || !CanOpenPin() || inputBlocked()) return {};
     PlayerMove tap;
     tap.target = engine::Ref<engine::Object>(&object());
     tap.label = "tap " + object().name();
