@@ -191,7 +191,7 @@ void AdmobAdManager::onCreated() {
         fill(rewardedAdID, "rewarded");
     }
     engine::Ref<AdmobAdManager> self(this);
-    gameStateSubscription_ = GameStateManager::OnGameStateChangedEvent.add([self](GameState s) {
+    gameStateSubscription_ = GameStateManager::OnGameStateChangedEvent.subscribe([self](GameState s) {
         if (AdmobAdManager* m = self.get()) m->OnGameStateChange(s);
     });
 }
@@ -208,7 +208,7 @@ void AdmobAdManager::onFirstFrame() {
 void AdmobAdManager::onDestroyed() {
     if (Instance != this) return;
     Instance = nullptr;
-    GameStateManager::OnGameStateChangedEvent.remove(gameStateSubscription_);
+    gameStateSubscription_.reset();
     // Destroying drops the handlers, so nothing reaches a manager that is gone.
     for (const auto& ad : {std::shared_ptr<FullScreenAd>(interstitial),
                            std::shared_ptr<FullScreenAd>(secinterstitial),

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/util/Subscription.h"
 #include "game/ads/AdLoadingStatus.h"
 #include "game/analytics/AdEventAction.h"
 #include "game/analytics/AdEventError.h"
@@ -193,7 +194,7 @@ private:
     bool removeAds() const;
 
     engine::AdsService* ads_ = nullptr;
-    int gameStateSubscription_ = 0;
+    engine::Subscription gameStateSubscription_;
     // Full-screen adverts the game asked to show and has not yet heard closed or failed.
     std::vector<std::shared_ptr<engine::FullScreenAd>> adsOnScreen_;
     // The banner whose advertiser page the player opened, until it closes.

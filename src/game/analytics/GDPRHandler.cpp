@@ -32,9 +32,9 @@ void GDPRHandler::onCreated() {
 
 void GDPRHandler::onBecameActive() {
     if (duplicate_) return;
-    if (consentSubscription_ == 0) {
+    if (!consentSubscription_) {
         engine::Ref<GDPRHandler> self(this);
-        consentSubscription_ = UMPConsentManager::consentCallback.add([self](int i) {
+        consentSubscription_ = UMPConsentManager::consentCallback.subscribe([self](int i) {
             if (self) self->GetConsent(i);
         });
     }
@@ -42,8 +42,7 @@ void GDPRHandler::onBecameActive() {
 }
 
 void GDPRHandler::onBecameInactive() {
-    if (consentSubscription_ != 0) UMPConsentManager::consentCallback.remove(consentSubscription_);
-    consentSubscription_ = 0;
+    consentSubscription_.reset();
 }
 
 void GDPRHandler::onFirstFrame() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/util/Subscription.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -54,6 +55,6 @@ public:
 private:
     void setLoadingScreen(bool active);
 
-    int consentSubscription_ = 0;
+    engine::Subscription consentSubscription_;
     bool duplicate_ = false;
 };

@@ -65,22 +65,6 @@ struct UMPConsentManager::Lifeline {
     UMPConsentManager* owner = nullptr;
 };
 
-int UMPConsentManager::ConsentCallbackList::add(ConsentCallback callback) {
-    const int id = nextId_++;
-    callbacks_.emplace_back(id, std::move(callback));
-    return id;
-}
-
-void UMPConsentManager::ConsentCallbackList::remove(int id) {
-    std::erase_if(callbacks_, [id](const auto& c) { return c.first == id; });
-}
-
-void UMPConsentManager::ConsentCallbackList::invoke(int consentValue) const {
-    const auto copy = callbacks_;
-    for (const auto& [id, callback] : copy)
-        if (callback) callback(consentValue);
-}
-
 UMPConsentManager::UMPConsentManager() : lifeline_(std::make_shared<Lifeline>()) {
     lifeline_->owner = this;
 }
@@ -131,7 +115,7 @@ void UMPConsentManager::onFrame() {
             deliver = value != -1;
         }
     }
-    if (deliver) consentCallback.invoke(value);
+    if (deliver) consentCallback.notify(value);
 
     deliver = false;
     {

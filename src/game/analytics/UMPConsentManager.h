@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/util/Multicast.h"
 #include "engine/core/Component.h"
 #include "engine/services/ConsentService.h"
 #include "engine/core/Ref.h"
@@ -24,21 +25,8 @@ public:
     using ConsentCallback = std::function<void(int consentValue)>;
 
     // Receivers of the consent result, called in the order they subscribed.
-    class ConsentCallbackList {
-    public:
-        ConsentCallbackList() noexcept : nextId_(1) {}
-        // The id to unsubscribe with.
-        int add(ConsentCallback callback);
-        void remove(int id);
-        void clear() { callbacks_.clear(); }
-        std::size_t size() const { return callbacks_.size(); }
-        // A receiver may subscribe or unsubscribe while the result is handed out.
-        void invoke(int consentValue) const;
-
-    private:
-        std::vector<std::pair<int, ConsentCallback>> callbacks_;
-        int nextId_;
-    };
+    // A receiver may subscribe or unsubscribe while the result is handed out.
+    using ConsentCallbackList = engine::Multicast<int>;
 
     static inline UMPConsentManager* Instance = nullptr;
     static inline ConsentCallbackList consentCallback;

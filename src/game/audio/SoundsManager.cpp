@@ -25,7 +25,7 @@ void SoundsManager::onFirstFrame() {
     if (!Instance) {
         Instance = this;
         engine().markSurviveSceneLoads(object());
-        subscription_ = GameStateManager::OnGameStateChangedEvent.add(
+        subscription_ = GameStateManager::OnGameStateChangedEvent.subscribe(
             [self = engine::Ref<SoundsManager>(this)](GameState state) {
                 if (self) self->OnGameStateChange(state);
             });
@@ -41,7 +41,6 @@ void SoundsManager::onFirstFrame() {
 
 void SoundsManager::onDestroyed() {
     if (Instance != this) return;
-    GameStateManager::OnGameStateChangedEvent.remove(subscription_);
     Instance = nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/util/Subscription.h"
 #include "game/audio/SoundClipName.h"
 #include "game/audio/SoundData.h"
 #include "game/core/GameState.h"
@@ -40,5 +41,5 @@ public:
 private:
     void OnGameStateChange(GameState state);
 
-    int subscription_ = 0;
+    engine::Subscription subscription_;
 };

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/util/Subscription.h"
 #include "game/audio/MenuData.h"
 #include "game/core/GameState.h"
 #include "engine/core/Component.h"
@@ -39,5 +40,6 @@ private:
     void onBackKey();
     void closeCurrent(bool callBack);
 
-    int subscription_ = 0;
+    engine::Subscription subscription_;
+    engine::Subscription coinsSubscription_;
 };
