@@ -43,7 +43,9 @@ void PinHandler::onPointerReleased(const engine::PointerEvent&) {
 
     if (pinState != PinState::CLOSE || !CanOpenPin()) {
         play(SoundClipName::PIN_LOCKED);
-        if (auto* tweens = engine::Tweens::of(engine()))
+        // A pin still sliding or shaking is not at rest: a shake now would take where it
+        // is as its rest and put it back there when done.
+        if (auto* tweens = engine::Tweens::of(engine()); tweens && tweens->count(object()) == 0)
             tweens->shake(object(), shakePosition, kShakeSeconds);
         return;
     }
