@@ -16,7 +16,8 @@ class Object;
 // Script verbs that act as a player's finger and camera: press, drag, release
 // and tap on a named object (scene or user interface) or at screen pixels, and
 // screenshots through the software renderer.
-void addPointerScriptCommands(ScriptRunner& runner, engine::Input& input);
+// The input is only used when a verb runs: listing the verbs passes none.
+void addPointerScriptCommands(ScriptRunner& runner, engine::Input* input);
 
 // Where the finger goes for an object (its centre: a widget's frame, or its
 // world position through the main camera) or for a world point.

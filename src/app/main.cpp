@@ -100,9 +100,14 @@ int play(GameOptions game, const PlayOptions& p) {
             return false;
         };
         script->backKey = [&systems] { systems.input().pushBackKey(); };
-        addPointerScriptCommands(*script, systems.input());
-        addAdScriptCommands(*script, services->ads());
-        addConsentScriptCommands(*script, services->consent());
+        addPointerScriptCommands(*script, &systems.input());
+        addAdScriptCommands(*script, &services->ads());
+        addConsentScriptCommands(*script, &services->consent());
+        // Every unknown verb and malformed line, before the run starts.
+        if (!script->check(error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
     }
     std::vector<engine::DataError> errors;
     if (!FirstScene::load(eng, p.scene, p.level, errors)) {
@@ -249,6 +254,8 @@ int main(int argc, char** argv) {
     app.add_option("--notification-permission", game.notificationPermission,
                    "granted, grantedOnRequest or refused");
 
+    auto* scriptVerbs = app.add_subcommand("script-verbs", "list the verbs a --script may use");
+
     auto* explore = app.add_subcommand(
         "explore", "play every order of a level's moves and report runs without an outcome");
     LevelExplorer::Options exploreOptions;
@@ -297,6 +304,15 @@ int main(int argc, char** argv) {
     if (*notifications) {
         engine::Application::setDataDirectory(game.dataDir);
         return engine::printPendingNotifications(engine::Application::dataDirectory(), std::cout);
+    }
+    if (*scriptVerbs) {
+        std::string error;
+        auto runner = ScriptRunner::fromText("", "verbs", error);
+        addPointerScriptCommands(*runner, nullptr);
+        addAdScriptCommands(*runner, nullptr);
+        addConsentScriptCommands(*runner, nullptr);
+        std::cout << runner->verbList();
+        return 0;
     }
     if (*explore) {
         if (!play_.level && !exploreOptions.templateNumber) {
