@@ -57,6 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"Scenes/MainGame", S::GAMEPLAY, "MainGame",
                                {S::MAINMENU, S::GAMEPLAY}},
                       // Unchecked path: the old scene stays, the game moves on.
-                      LoadCase{"Scenes/Missing", S::MAINMENU, "MainGame", {S::MAINMENU}}));
+                      LoadCase{"Scenes/Missing", S::MAINMENU, "MainGame", {S::MAINMENU}}),
+    [](const ::testing::TestParamInfo<LoadCase>& c) {
+        std::string name = c.param.path;
+        return name.substr(name.find('/') + 1);
+    });
 
 }  // namespace
