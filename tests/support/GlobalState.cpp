@@ -1,6 +1,7 @@
 #include "support/GlobalState.h"
 
 #include <stdlib.h>
+#include <time.h>
 
 #include <array>
 #include <map>
@@ -247,4 +248,5 @@ void GlobalState::resetAll() {
         else
             unsetenv(name.c_str());
     }
+    tzset();
 }
