@@ -30,10 +30,10 @@ void UIManager::onDestroyed() {
 }
 
 void UIManager::showWinPanel() {
+    changeState(GameState::LEVEL_COMPLETE);
     // Replaying an earlier level leaves the saved progress where it is.
     const int saved = PreferenceHandler::currentLevel();
     if (saved == Utilities::currentSelectedLevel) PreferenceHandler::setCurrentLevel(saved + 1);
-    changeState(GameState::LEVEL_COMPLETE);
 }
 
 void UIManager::showLevelLosePanel() {

@@ -13,6 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "game/level/GameManager_Old.h"
 #include "game/level/LevelData.h"
+#include "support/ScopedGlobals.h"
 
 // A level of the older family with nothing in it yet: its record, its manager
 // and hand-driven frames at 60 a second.
@@ -25,7 +26,6 @@ protected:
         data = level.addComponent<LevelData>();
         manager = level.addComponent<GameManager_Old>();
     }
-    ~LegacyRig() override { GameManager_Old::_instance = nullptr; }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) e.frame(kFrame);
@@ -48,6 +48,7 @@ protected:
     }
     static float x(const engine::Object& o) { return o.transform().position().x; }
 
+    ScopedGlobals globals;
     engine::Engine e;
     engine::Physics physics{e};
     engine::Animators animators{e};
