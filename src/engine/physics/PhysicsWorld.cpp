@@ -28,8 +28,8 @@ constexpr float kRestTurn = 0.5f;
 constexpr int kRestSteps = 30;
 // A body striking a resting one faster than this sets it moving again.
 constexpr float kImpactSpeed = 0.5f;
-// Box2D takes two steps to find a contact again after a body changes type.
-constexpr std::uint64_t kHoldSteps = 3;
+// A contact found again after a change of type is reported by the next step.
+constexpr std::uint64_t kHoldSteps = 2;
 // Each resting body checks what holds it up every few steps, in turn.
 constexpr std::uint64_t kSupportEvery = 4;
 constexpr float kSupportSlop = 0.02f;
@@ -495,6 +495,7 @@ void PhysicsWorld::readPose(Entry& e, Vec3& position) {
 void PhysicsWorld::step(float dt) {
     flush();
     syncIn(dt);
+    refindContacts();
     world_.Step(dt, kVelocityIterations, kPositionIterations);
     updateManualPairs();
     syncOut();
@@ -682,6 +683,7 @@ void PhysicsWorld::restPass() {
             e.restSteps = 0;
         }
     }
+    refindContacts();
     for (auto it = held_.begin(); it != held_.end();) {
         if (it->second <= steps_) {
             // Not found again: it parted while the body changed.
@@ -701,6 +703,15 @@ void PhysicsWorld::freeze(Entry& e) {
     e.frozen = true;
     e.restSteps = 0;
     ++frozen_;
+    typeChanged_ = true;
+}
+
+// Box2D finds the contacts of a body whose type changed only at the end of its
+// next step; its neighbours would fall through it for that step.
+void PhysicsWorld::refindContacts() {
+    if (!typeChanged_) return;
+    typeChanged_ = false;
+    const_cast<b2ContactManager&>(world_.GetContactManager()).FindNewContacts();
 }
 
 void PhysicsWorld::thaw(Entry& e) {
@@ -713,6 +724,7 @@ void PhysicsWorld::thaw(Entry& e) {
     holding_ = false;
     applyMass(e);
     e.body->SetAwake(true);
+    typeChanged_ = true;
     for (auto& [pair, releaseAt] : held_)
         if (pair.a->GetBody() == e.body || pair.b->GetBody() == e.body)
             releaseAt = std::min(releaseAt, steps_ + kHoldSteps);

@@ -147,6 +147,7 @@ private:
     void thaw(Entry& entry);
     void thawAround(b2Body& body, float margin);
     bool supported(const Entry& entry) const;
+    void refindContacts();
     void forgetHeld(b2Fixture* fixture);
     static Entry* entryOf(b2Body* body);
 
@@ -181,6 +182,7 @@ private:
     // still touching for the game until the contact comes back or the hold ends.
     std::map<ManualPair, std::uint64_t> held_;
     bool holding_ = false;
+    bool typeChanged_ = false;
     std::vector<Ref<Object>> toThaw_;
     std::uint64_t steps_ = 0;
     std::size_t frozen_ = 0;
