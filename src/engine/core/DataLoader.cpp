@@ -1,5 +1,7 @@
 #include "engine/core/DataLoader.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -371,7 +373,7 @@ void DataLoader::Build::checkParallel() {
             std::string firstName;
             for (auto& name : group) {
                 const FieldEntry<Component>* f = t->field(name);
-                if (!f || !f->length) continue;
+                if (!f) continue;
                 auto len = f->length(*pl.component);
                 if (!len) continue;
                 if (!first) {

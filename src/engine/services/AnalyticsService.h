@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/services/Services.h"
+#include "engine/util/Subscription.h"
+
 namespace engine {
 
 // The analytics client with remote configuration, as the game reaches it.
@@ -70,6 +73,9 @@ public:
     // its owner must check the owner first.
     virtual ListenerId addRemoteConfigListener(Listener listener) = 0;
     virtual void removeRemoteConfigListener(ListenerId id) = 0;
+    // The listener stays until the subscription goes; it is removed only while this service
+    // is still the run's analytics service.
+    [[nodiscard]] Subscription subscribeRemoteConfig(Listener listener);
 
     virtual void logDesignEvent(std::string_view eventId) = 0;
     // The second and third names may be empty; the third needs the second.
@@ -102,5 +108,12 @@ public:
     // real seconds since start: writes the frame's events and delivers what has come due.
     virtual void poll(double realTimeSeconds) = 0;
 };
+
+inline Subscription AnalyticsService::subscribeRemoteConfig(Listener listener) {
+    const ListenerId id = addRemoteConfigListener(std::move(listener));
+    return Subscription([this, id] {
+        if (Services::analytics() == this) removeRemoteConfigListener(id);
+    });
+}
 
 }  // namespace engine

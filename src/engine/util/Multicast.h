@@ -1,8 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
+
+#include "engine/util/Subscription.h"
 
 namespace engine {
 
@@ -13,13 +16,27 @@ class Multicast {
 public:
     using Handler = std::function<void(Args...)>;
 
-    Multicast() noexcept : nextId_(1) {}
+    Multicast() = default;
+    // A copy has the same handlers but its own life: subscriptions stay with the original.
+    Multicast(const Multicast& other) : handlers_(other.handlers_), nextId_(other.nextId_) {}
+    Multicast& operator=(const Multicast& other) {
+        handlers_ = other.handlers_;
+        nextId_ = other.nextId_;
+        return *this;
+    }
 
     // Returns the id to unsubscribe with.
     int add(Handler handler) {
         int id = nextId_++;
         handlers_.emplace_back(id, std::move(handler));
         return id;
+    }
+    // The handler stays until the returned subscription is reset or destroyed.
+    [[nodiscard]] Subscription subscribe(Handler handler) {
+        const int id = add(std::move(handler));
+        return Subscription([this, id, alive = std::weak_ptr<bool>(alive_)] {
+            if (!alive.expired()) remove(id);
+        });
     }
     void remove(int id) {
         std::erase_if(handlers_, [id](auto& h) { return h.first == id; });
@@ -35,7 +52,9 @@ public:
 
 private:
     std::vector<std::pair<int, Handler>> handlers_;
-    int nextId_;
+    int nextId_ = 1;
+    // Lets a subscription that outlives its event do nothing.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace engine

@@ -171,9 +171,7 @@ AdmobAdManager::MainThreadHop AdmobAdManager::hop() {
 // Start-up
 
 void AdmobAdManager::onCreated() {
-    if (Instance) return;
-    Instance = this;
-    engine().markSurviveSceneLoads(object());
+    if (!claimInstance(*this, SingletonScope::Run, SingletonDuplicate::StayInert)) return;
     if (const engine::Settings* settings = engine::Settings::current()) {
         auto fill = [settings](std::string& id, const char* key) {
             if (!id.empty()) return;
@@ -191,7 +189,7 @@ void AdmobAdManager::onCreated() {
         fill(rewardedAdID, "rewarded");
     }
     engine::Ref<AdmobAdManager> self(this);
-    gameStateSubscription_ = GameStateManager::OnGameStateChangedEvent.add([self](GameState s) {
+    gameStateSubscription_ = GameStateManager::OnGameStateChangedEvent.subscribe([self](GameState s) {
         if (AdmobAdManager* m = self.get()) m->OnGameStateChange(s);
     });
 }
@@ -207,8 +205,8 @@ void AdmobAdManager::onFirstFrame() {
 
 void AdmobAdManager::onDestroyed() {
     if (Instance != this) return;
-    Instance = nullptr;
-    GameStateManager::OnGameStateChangedEvent.remove(gameStateSubscription_);
+    releaseInstance(*this);
+    gameStateSubscription_.reset();
     // Destroying drops the handlers, so nothing reaches a manager that is gone.
     for (const auto& ad : {std::shared_ptr<FullScreenAd>(interstitial),
                            std::shared_ptr<FullScreenAd>(secinterstitial),

@@ -38,7 +38,7 @@ void applyFlag(AnalyticsService& s, std::string_view key, std::string_view defau
 void GAHandler::onCreated() {
     AnalyticsService* s = service();
     if (!s) return;
-    s->addRemoteConfigListener(&GAHandler::MyOnRemoteConfigsUpdateFunction);
+    remoteConfigSubscription_ = s->subscribeRemoteConfig(&GAHandler::MyOnRemoteConfigsUpdateFunction);
     // The service refuses resource events in a currency it was not told about at start.
     std::vector<std::string> currencies;
     for (const auto& [value, name] : kGA_ResourcesNames) currencies.emplace_back(name);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/util/Subscription.h"
 #include "game/analytics/ProgressionStatus.h"
 #include "game/analytics/ResourceFlowType.h"
 #include "engine/core/Component.h"
@@ -54,4 +55,7 @@ public:
     static void MyOnRemoteConfigsUpdateFunction();
 
     void onCreated() override;
+
+private:
+    engine::Subscription remoteConfigSubscription_;
 };

@@ -16,7 +16,8 @@ void GARemoteConfig::onDestroyed() {
 
 void GARemoteConfig::onFirstFrame() {
     if (engine::AnalyticsService* s = engine::Services::analytics())
-        s->addRemoteConfigListener(&GARemoteConfig::MyOnRemoteConfigsUpdateFunction);
+        remoteConfigSubscription_ =
+            s->subscribeRemoteConfig(&GARemoteConfig::MyOnRemoteConfigsUpdateFunction);
     startRoutine(CheckRemoteConfigReady());
 }
 

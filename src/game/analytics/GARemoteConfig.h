@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/util/Subscription.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
@@ -28,4 +29,7 @@ public:
     void onCreated() override;
     void onFirstFrame() override;
     void onDestroyed() override;
+
+private:
+    engine::Subscription remoteConfigSubscription_;
 };

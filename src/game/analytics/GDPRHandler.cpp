@@ -21,20 +21,14 @@ GDPRHandler::GDPRHandler() {
 }
 
 void GDPRHandler::onCreated() {
-    if (Instance && Instance != this) {
-        duplicate_ = true;
-        engine().destroy(object());
-        return;
-    }
-    Instance = this;
-    engine().markSurviveSceneLoads(object());
+    duplicate_ = !claimInstance(*this, SingletonScope::Run, SingletonDuplicate::Destroy);
 }
 
 void GDPRHandler::onBecameActive() {
     if (duplicate_) return;
-    if (consentSubscription_ == 0) {
+    if (!consentSubscription_) {
         engine::Ref<GDPRHandler> self(this);
-        consentSubscription_ = UMPConsentManager::consentCallback.add([self](int i) {
+        consentSubscription_ = UMPConsentManager::consentCallback.subscribe([self](int i) {
             if (self) self->GetConsent(i);
         });
     }
@@ -42,8 +36,7 @@ void GDPRHandler::onBecameActive() {
 }
 
 void GDPRHandler::onBecameInactive() {
-    if (consentSubscription_ != 0) UMPConsentManager::consentCallback.remove(consentSubscription_);
-    consentSubscription_ = 0;
+    consentSubscription_.reset();
 }
 
 void GDPRHandler::onFirstFrame() {
@@ -52,7 +45,7 @@ void GDPRHandler::onFirstFrame() {
 }
 
 void GDPRHandler::onDestroyed() {
-    if (Instance == this) Instance = nullptr;
+    releaseInstance(*this);
 }
 
 void GDPRHandler::GetConsent(int i) {

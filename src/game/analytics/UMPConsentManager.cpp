@@ -65,22 +65,6 @@ struct UMPConsentManager::Lifeline {
     UMPConsentManager* owner = nullptr;
 };
 
-int UMPConsentManager::ConsentCallbackList::add(ConsentCallback callback) {
-    const int id = nextId_++;
-    callbacks_.emplace_back(id, std::move(callback));
-    return id;
-}
-
-void UMPConsentManager::ConsentCallbackList::remove(int id) {
-    std::erase_if(callbacks_, [id](const auto& c) { return c.first == id; });
-}
-
-void UMPConsentManager::ConsentCallbackList::invoke(int consentValue) const {
-    const auto copy = callbacks_;
-    for (const auto& [id, callback] : copy)
-        if (callback) callback(consentValue);
-}
-
 UMPConsentManager::UMPConsentManager() : lifeline_(std::make_shared<Lifeline>()) {
     lifeline_->owner = this;
 }
@@ -99,17 +83,11 @@ std::function<void(Args...)> UMPConsentManager::completion(void (UMPConsentManag
 }
 
 void UMPConsentManager::onCreated() {
-    if (Instance && Instance != this) {
-        duplicate_ = true;
-        engine().destroy(object());
-        return;
-    }
-    Instance = this;
-    engine().markSurviveSceneLoads(object());
+    duplicate_ = !claimInstance(*this, SingletonScope::Run, SingletonDuplicate::Destroy);
 }
 
 void UMPConsentManager::onDestroyed() {
-    if (Instance == this) Instance = nullptr;
+    releaseInstance(*this);
     std::lock_guard lock(lifeline_->mutex);
     lifeline_->owner = nullptr;
 }
@@ -131,7 +109,7 @@ void UMPConsentManager::onFrame() {
             deliver = value != -1;
         }
     }
-    if (deliver) consentCallback.invoke(value);
+    if (deliver) consentCallback.notify(value);
 
     deliver = false;
     {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/core/Singleton.h"
+#include "engine/util/Multicast.h"
 #include "engine/core/Component.h"
 #include "engine/services/ConsentService.h"
 #include "engine/core/Ref.h"
@@ -19,28 +21,14 @@ class Object;
 // The game's side of the consent service. The service may complete on a thread of its own, so
 // its completions only record one pending result (or start the next service call); the result
 // reaches the game from the per-frame step, on the main thread.
-class UMPConsentManager : public engine::Component {
+class UMPConsentManager : public engine::Component, public Singleton<UMPConsentManager> {
 public:
     using ConsentCallback = std::function<void(int consentValue)>;
 
     // Receivers of the consent result, called in the order they subscribed.
-    class ConsentCallbackList {
-    public:
-        ConsentCallbackList() noexcept : nextId_(1) {}
-        // The id to unsubscribe with.
-        int add(ConsentCallback callback);
-        void remove(int id);
-        void clear() { callbacks_.clear(); }
-        std::size_t size() const { return callbacks_.size(); }
-        // A receiver may subscribe or unsubscribe while the result is handed out.
-        void invoke(int consentValue) const;
+    // A receiver may subscribe or unsubscribe while the result is handed out.
+    using ConsentCallbackList = engine::Multicast<int>;
 
-    private:
-        std::vector<std::pair<int, ConsentCallback>> callbacks_;
-        int nextId_;
-    };
-
-    static inline UMPConsentManager* Instance = nullptr;
     static inline ConsentCallbackList consentCallback;
     // One-shot receiver of a withdrawal result.
     static inline ConsentCallback consentUpdatedCallback;

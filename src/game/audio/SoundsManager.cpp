@@ -21,11 +21,13 @@ PH_COMPONENT(SoundsManager) {
     t.op("StopDialogue", &SoundsManager::StopDialogue);
 }
 
+void SoundsManager::onCreated() {
+    claimInstance(*this, SingletonScope::Run, SingletonDuplicate::StayInert);
+}
+
 void SoundsManager::onFirstFrame() {
-    if (!Instance) {
-        Instance = this;
-        engine().markSurviveSceneLoads(object());
-        subscription_ = GameStateManager::OnGameStateChangedEvent.add(
+    if (Instance == this && !subscription_) {
+        subscription_ = GameStateManager::OnGameStateChangedEvent.subscribe(
             [self = engine::Ref<SoundsManager>(this)](GameState state) {
                 if (self) self->OnGameStateChange(state);
             });
@@ -40,9 +42,7 @@ void SoundsManager::onFirstFrame() {
 }
 
 void SoundsManager::onDestroyed() {
-    if (Instance != this) return;
-    GameStateManager::OnGameStateChangedEvent.remove(subscription_);
-    Instance = nullptr;
+    releaseInstance(*this);
 }
 
 void SoundsManager::PlaySound(SoundClipName clipName) {

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "game/core/PreferenceHandler.h"
-#include "game/menus/MenusManager.h"
 #include "engine/device/Application.h"
 #include "engine/data/Settings.h"
 
@@ -16,7 +15,7 @@ void Utilities::AddCoins(int coinsAmount) {
     sum = std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
                                    std::numeric_limits<int>::max());
     PreferenceHandler::setCoins(static_cast<int>(sum));
-    if (MenusManager::Instance) MenusManager::Instance->CallUpdateUI();
+    OnCoinsChanged.notify();
 }
 
 std::string Utilities::RateUsURL() {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/util/Multicast.h"
+
 // The game's configuration and run state. The tunables marked "remote" are
 // overwritten once per run by remote configuration; nothing here is saved.
 struct Utilities {
@@ -43,6 +45,9 @@ struct Utilities {
     static inline const std::string InterstitialAdPlacement = "InterstitialPlacement";
     static inline const std::string WelcomePopup = "WelcomePopup";
     static constexpr int TOTAL_LEVELS = 29;
+
+    // Raised after the balance changes, so the screens showing coins can refresh.
+    static inline engine::Multicast<> OnCoinsChanged;
 
     // Run state and tunables.
     static inline float SPINNER_AD_LOAD_WAIT = Default::SPINNER_AD_LOAD_WAIT;  // remote

@@ -54,19 +54,16 @@ void GameplayManager::onFirstFrame() {
         HUD::_instance->adIntervalTimer->StartADTimer();
     FitCameraToScreen();
     startRoutine(RequestAds());
-    if (!subscribed_) {
-        subscription_ = GameStateManager::OnGameStateChangedEvent.add(
+    if (!subscription_) {
+        subscription_ = GameStateManager::OnGameStateChangedEvent.subscribe(
             [self = engine::Ref<GameplayManager>(this)](GameState state) {
                 if (self) self->OnGameStateChanged(state);
             });
-        subscribed_ = true;
     }
 }
 
 void GameplayManager::onBecameInactive() {
-    if (!subscribed_) return;
-    GameStateManager::OnGameStateChangedEvent.remove(subscription_);
-    subscribed_ = false;
+    subscription_.reset();
 }
 
 void GameplayManager::OnGameStateChanged(GameState) {}

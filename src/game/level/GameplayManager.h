@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/util/Subscription.h"
 #include "game/core/GameState.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
@@ -36,6 +37,5 @@ private:
     engine::Routine RequestAds();
     void FitCameraToScreen();
     void OnGameStateChanged(GameState state);
-    bool subscribed_ = false;
-    int subscription_ = 0;
+    engine::Subscription subscription_;
 };

@@ -21,14 +21,15 @@ engine::Object* References::character(int index) const {
     return charactersList[static_cast<std::size_t>(index)].get();
 }
 
-void References::onFirstFrame() {
-    if (!Instance) Instance = this;
+void References::onCreated() {
+    claimInstance(*this, SingletonScope::Scene, SingletonDuplicate::StayInert);
 }
 
+// An unloading scene's registry stops answering at once, before its destruction.
 void References::onBecameInactive() {
-    if (Instance == this) Instance = nullptr;
+    releaseInstance(*this);
 }
 
 void References::onDestroyed() {
-    if (Instance == this) Instance = nullptr;
+    releaseInstance(*this);
 }

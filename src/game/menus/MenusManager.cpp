@@ -3,6 +3,7 @@
 #include "game/analytics/GDPRHandler.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/PreferenceHandler.h"
+#include "game/core/Utilities.h"
 #include "game/menus/HUD.h"
 #include "game/menus/MainMenuHandler.h"
 #include "game/menus/PopupBase.h"
@@ -19,28 +20,29 @@ PH_COMPONENT(MenusManager) {
     t.op("OnPopupClosed", &MenusManager::OnPopupClosed);
 }
 
-void MenusManager::onFirstFrame() {
-    if (Instance) return;  // a later copy stays where it is, unregistered
-    Instance = this;
-    engine().markSurviveSceneLoads(object());
+void MenusManager::onCreated() {
+    claimInstance(*this, SingletonScope::Run, SingletonDuplicate::StayInert);
 }
 
 void MenusManager::onDestroyed() {
-    if (Instance == this) Instance = nullptr;
+    releaseInstance(*this);
 }
 
 void MenusManager::onBecameActive() {
     if (subscription_) return;
-    subscription_ = GameStateManager::OnGameStateChangedEvent.add(
-        [self = engine::Ref<MenusManager>(this)](GameState state) {
-            if (self) self->OnGameStateChanged(state);
-        });
+    engine::Ref<MenusManager> self(this);
+    subscription_ = GameStateManager::OnGameStateChangedEvent.subscribe([self](GameState state) {
+        if (self) self->OnGameStateChanged(state);
+    });
+    // Only the manager in charge refreshes the coin counters.
+    coinsSubscription_ = Utilities::OnCoinsChanged.subscribe([self] {
+        if (self && Instance == self.get()) self->CallUpdateUI();
+    });
 }
 
 void MenusManager::onBecameInactive() {
-    if (!subscription_) return;
-    GameStateManager::OnGameStateChangedEvent.remove(subscription_);
-    subscription_ = 0;
+    subscription_.reset();
+    coinsSubscription_.reset();
 }
 
 void MenusManager::OnGameStateChanged(GameState state) {

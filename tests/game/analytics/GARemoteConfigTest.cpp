@@ -32,6 +32,8 @@ TEST_F(GARemoteConfigTest, CreationSetsTheInstanceAndFirstFrameListens) {
     e.destroy(remoteConfig->object());
     frames(1);
     EXPECT_EQ(GARemoteConfig::_remoteConfigInstance, nullptr);
+    // Both listeners went with their components: one per scene load would pile up otherwise.
+    EXPECT_EQ(analytics.listenerCount(), 0u);
 }
 
 TEST_F(GARemoteConfigTest, NotificationWithNoKeysAppliesThePacingDefaults) {
