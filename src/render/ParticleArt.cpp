@@ -69,8 +69,9 @@ void ParticleArt::drawBody(Painter& painter, SpriteShape shape, const Color& col
         y1 = std::max(y1, d.center.y);
     }
     if (rMax < 0.5f) return;
-    // A drop reaches twice its radius (a halo three times), so neighbours join.
-    const float reach = halo ? 3.0f : 2.0f;
+    // A drop reaches well past its radius (a halo further), so neighbours join
+    // and a packed body reads as one smooth mass rather than its lattice.
+    const float reach = halo ? 3.0f : 2.6f;
     const float pad = rMax * reach + 2;
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(painter.sdl(), &outW, &outH);
@@ -124,8 +125,8 @@ void ParticleArt::drawBody(Painter& painter, SpriteShape shape, const Color& col
             const float gx = at(x + 1, y) - at(x - 1, y), gy = at(x, y + 1) - at(x, y - 1);
             const float gl = std::hypot(gx, gy) + 1e-5f;
             const float lit = (gx * 0.5f + gy * 0.85f) / gl;
-            const float edge = 1 - smoothstep(kSurface, kSurface + 0.7f, v);
-            const float depth = smoothstep(kSurface, kSurface + 2.5f, v);
+            const float edge = 1 - smoothstep(kSurface, kSurface + 0.9f, v);
+            const float depth = smoothstep(kSurface + 0.5f, kSurface + 5.0f, v);
             float r = color.r, g = color.g, b = color.b;
             if (lava) {
                 // Hot and bright inside, crusting dark red at the edge, slowly churning.
