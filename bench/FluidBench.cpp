@@ -304,7 +304,7 @@ void heaviestLevel(benchmark::State& state, int width, int height) {
 }
 
 const bool registered = [] {
-    for (int n : {250, 500, 1000, 2000}) {
+    for (int n : {250, 500, 750, 1000, 1500, 2000}) {
         for (auto [how, name] : {std::pair{How::Headless, "Headless"}, std::pair{How::Drawn, "Drawn"},
                                  std::pair{How::NoRest, "NoRest"}})
             benchmark::RegisterBenchmark(("FluidCurve/" + std::string(name) + "/" + std::to_string(n)).c_str(),

@@ -633,8 +633,14 @@ void PhysicsWorld::EndContact(b2Contact* contact) {
     if (holding_) {
         auto* sa = reinterpret_cast<Slot*>(fa->GetUserData().pointer);
         auto* sb = reinterpret_cast<Slot*>(fb->GetUserData().pointer);
-        if (sa && sb && sa != sb)
-            held_[fa < fb ? ManualPair{fa, fb} : ManualPair{fb, fa}] = UINT64_MAX;
+        if (sa && sb && sa != sb) {
+            ManualPair key = fa < fb ? ManualPair{fa, fb} : ManualPair{fb, fa};
+            held_[key] = UINT64_MAX;
+            // Only a body that can thaw needs to find its pairs again.
+            for (b2Body* b : {fa->GetBody(), fb->GetBody()})
+                if (Entry* e = entryOf(b); e && e->rigidRaw && e->rigidbody && e->rigidRaw->freezeAtRest)
+                    e->held.emplace_back(key.a, key.b);
+        }
         return;
     }
     if (frozen_ > 0 && !fa->IsSensor() && !fb->IsSensor()) {
@@ -725,9 +731,10 @@ void PhysicsWorld::thaw(Entry& e) {
     applyMass(e);
     e.body->SetAwake(true);
     typeChanged_ = true;
-    for (auto& [pair, releaseAt] : held_)
-        if (pair.a->GetBody() == e.body || pair.b->GetBody() == e.body)
-            releaseAt = std::min(releaseAt, steps_ + kHoldSteps);
+    for (auto [a, b] : e.held)
+        if (auto it = held_.find(ManualPair{a, b}); it != held_.end())
+            it->second = std::min(it->second, steps_ + kHoldSteps);
+    e.held.clear();
 }
 
 void PhysicsWorld::thaw(PhysicsBody& rb) {

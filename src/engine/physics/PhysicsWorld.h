@@ -102,6 +102,8 @@ private:
         // Resting bodies are made static while they rest (freezeAtRest).
         bool frozen = false;
         int restSteps = 0;
+        // Pairs of this body in held_, so a thaw need not look through them all.
+        std::vector<std::pair<b2Fixture*, b2Fixture*>> held;
     };
     struct PairKey {
         std::uint64_t lo, hi;
