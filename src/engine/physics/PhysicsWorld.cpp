@@ -675,7 +675,12 @@ void PhysicsWorld::restPass() {
     for (auto& owned : entries_) {
         Entry& e = *owned;
         PhysicsBody* rb = e.rigidRaw && e.rigidbody ? e.rigidRaw : nullptr;
-        if (!e.body || !rb || !rb->freezeAtRest) continue;
+        if (!e.body || !rb) continue;
+        if (!rb->freezeAtRest) {
+            // Switched off while resting: it moves again.
+            if (e.frozen) thaw(e);
+            continue;
+        }
         if (e.frozen) {
             if ((++index + steps_) % kSupportEvery == 0 && !supported(e)) thaw(e);
             continue;
