@@ -60,7 +60,8 @@ double ms(Clock::duration d) {
 // A software renderer on its own surface, standing for the window.
 struct Canvas {
     Canvas(int w, int h)
-        : width(w), height(h),
+        : width(w),
+          height(h),
           surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)),
           sdl(surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr) {}
     ~Canvas() {
@@ -84,11 +85,13 @@ Summary summarise(const std::vector<double>& frames, int pourEnd, int settledFra
     auto mean = [&](int from, int to) {
         from = std::clamp(from, 0, static_cast<int>(frames.size()));
         to = std::clamp(to, from, static_cast<int>(frames.size()));
-        return to > from ? std::accumulate(frames.begin() + from, frames.begin() + to, 0.0) / (to - from)
-                         : 0.0;
+        return to > from
+                   ? std::accumulate(frames.begin() + from, frames.begin() + to, 0.0) / (to - from)
+                   : 0.0;
     };
     s.pour = mean(0, pourEnd);
-    s.settled = mean(static_cast<int>(frames.size()) - settledFrames, static_cast<int>(frames.size()));
+    s.settled =
+        mean(static_cast<int>(frames.size()) - settledFrames, static_cast<int>(frames.size()));
     auto it = std::max_element(frames.begin(), frames.end());
     if (it != frames.end()) {
         s.peak = *it;
@@ -298,17 +301,19 @@ void heaviestLevel(benchmark::State& state, int width, int height) {
         // The prank landing (outcome, analytics written) is its own frame.
         state.counters["outcome_frame"] = outcomeFrame;
         double pourPeak = 0;
-        for (int i = 48; i < outcomeFrame && i < kFrames; ++i) pourPeak = std::max(pourPeak, best[i]);
+        for (int i = 48; i < outcomeFrame && i < kFrames; ++i)
+            pourPeak = std::max(pourPeak, best[i]);
         state.counters["pour_peak_ms"] = pourPeak;
     }
 }
 
 const bool registered = [] {
     for (int n : {250, 500, 750, 1000, 1500, 2000}) {
-        for (auto [how, name] : {std::pair{How::Headless, "Headless"}, std::pair{How::Drawn, "Drawn"},
-                                 std::pair{How::NoRest, "NoRest"}})
-            benchmark::RegisterBenchmark(("FluidCurve/" + std::string(name) + "/" + std::to_string(n)).c_str(),
-                                         curve, n, how)
+        for (auto [how, name] : {std::pair{How::Headless, "Headless"},
+                                 std::pair{How::Drawn, "Drawn"}, std::pair{How::NoRest, "NoRest"}})
+            benchmark::RegisterBenchmark(
+                ("FluidCurve/" + std::string(name) + "/" + std::to_string(n)).c_str(), curve, n,
+                how)
                 ->Iterations(1)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);

@@ -151,7 +151,8 @@ void ParticleArt::drawBody(Painter& painter, SpriteShape shape, const Color& col
                 out = argb(r, g, b, color.a);
                 continue;
             }
-            // Water: lighter at the rim, deeper and darker inside, a glint where it faces the light.
+            // Water: lighter at the rim, deeper and darker inside, a glint where it faces the
+            // light.
             r = mix(r * 1.15f + 0.08f, r * 0.72f, depth);
             g = mix(g * 1.1f + 0.08f, g * 0.78f, depth);
             b = mix(b * 1.05f + 0.06f, b * 0.88f, depth);
@@ -226,8 +227,7 @@ void ParticleArt::drawCoin(Painter& painter, const Color& color, const Vec2& siz
                         face);
     const Color shine{std::min(1.0f, color.r + 0.3f), std::min(1.0f, color.g + 0.3f),
                       std::min(1.0f, color.b + 0.35f), color.a};
-    painter.fillEllipse(c.x - rx * 0.5f, c.y - ry * 0.62f, c.x - rx * 0.1f, c.y - ry * 0.1f,
-                        shine);
+    painter.fillEllipse(c.x - rx * 0.5f, c.y - ry * 0.62f, c.x - rx * 0.1f, c.y - ry * 0.1f, shine);
 }
 
 }  // namespace engine

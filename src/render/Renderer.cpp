@@ -170,7 +170,8 @@ void Renderer::drawScene(Engine& engine, const Camera& camera) {
                 b.color.g == c.g && b.color.b == c.b && b.color.a == c.a)
                 break;
         }
-        if (k == static_cast<int>(bodies.size())) bodies.push_back({s->shape, c, s->sortingOrder, {}});
+        if (k == static_cast<int>(bodies.size()))
+            bodies.push_back({s->shape, c, s->sortingOrder, {}});
         Affine2D m = toTarget * queue[i].world;
         bodies[k].drops.push_back({m.apply({0, 0}), s->extent().x / 2 * m.scaleX()});
         bodyOf[i] = k;
@@ -201,9 +202,11 @@ void Renderer::drawScene(Engine& engine, const Camera& camera) {
             // Each its own phase, from where it sits in memory, so a row never moves in step.
             auto seed = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(s) >> 4);
             if (s->shape == SpriteShape::flame)
-                ParticleArt::drawFlame(painter_, times(s->color, s->tint), s->extent(), m, now, seed);
+                ParticleArt::drawFlame(painter_, times(s->color, s->tint), s->extent(), m, now,
+                                       seed);
             else
-                ParticleArt::drawCoin(painter_, times(s->color, s->tint), s->extent(), m, now, seed);
+                ParticleArt::drawCoin(painter_, times(s->color, s->tint), s->extent(), m, now,
+                                      seed);
             continue;
         }
         ShapeParams params;

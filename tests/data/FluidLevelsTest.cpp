@@ -24,9 +24,9 @@ long objectsAfter(int level, const std::string& pin, int seconds) {
                           << "wait-inactive LevelCanvas/Overlay 5\n"
                           << "tap " << pin << "\n"
                           << "wait " << seconds << "\n";
-    GameRun r = runGame("--headless --quiet --scene Scenes/MainGame --level " +
-                        std::to_string(level) + " --data-dir " + dir.path().string() +
-                        " --script " + script.string());
+    GameRun r =
+        runGame("--headless --quiet --scene Scenes/MainGame --level " + std::to_string(level) +
+                " --data-dir " + dir.path().string() + " --script " + script.string());
     EXPECT_EQ(r.status, 0) << r.out;
     return objectsAtEnd(r.out);
 }

@@ -608,8 +608,8 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
     b2Fixture* fb = contact->GetFixtureB();
     if (frozen_ > 0 && !fa->IsSensor() && !fb->IsSensor()) {
         // A resting body struck hard moves again, after the step.
-        for (auto [still, moving] : {std::pair{fa->GetBody(), fb->GetBody()},
-                                     std::pair{fb->GetBody(), fa->GetBody()}}) {
+        for (auto [still, moving] :
+             {std::pair{fa->GetBody(), fb->GetBody()}, std::pair{fb->GetBody(), fa->GetBody()}}) {
             Entry* e = entryOf(still);
             if (e && e->frozen && moving->GetType() == b2_dynamicBody &&
                 moving->GetLinearVelocity().LengthSquared() > kImpactSpeed * kImpactSpeed)
@@ -638,15 +638,16 @@ void PhysicsWorld::EndContact(b2Contact* contact) {
             held_[key] = UINT64_MAX;
             // Only a body that can thaw needs to find its pairs again.
             for (b2Body* b : {fa->GetBody(), fb->GetBody()})
-                if (Entry* e = entryOf(b); e && e->rigidRaw && e->rigidbody && e->rigidRaw->freezeAtRest)
+                if (Entry* e = entryOf(b);
+                    e && e->rigidRaw && e->rigidbody && e->rigidRaw->freezeAtRest)
                     e->held.emplace_back(key.a, key.b);
         }
         return;
     }
     if (frozen_ > 0 && !fa->IsSensor() && !fb->IsSensor()) {
         // What held a resting body up has gone from under it.
-        for (auto [still, moving] : {std::pair{fa->GetBody(), fb->GetBody()},
-                                     std::pair{fb->GetBody(), fa->GetBody()}}) {
+        for (auto [still, moving] :
+             {std::pair{fa->GetBody(), fb->GetBody()}, std::pair{fb->GetBody(), fa->GetBody()}}) {
             Entry* e = entryOf(still);
             if (e && e->frozen && moving->GetType() == b2_dynamicBody &&
                 moving->GetPosition().y < still->GetPosition().y)

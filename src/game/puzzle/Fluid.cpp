@@ -42,8 +42,7 @@ void Fluid::onCollisionEntered2D(const engine::Contact& contact) {
     engine::Object* go = contact.other;
     if (!go) return;
     if (_objectType == ObjectType::stone) {
-        if (isFluidTag(*go) && claim(*go))
-            startRoutine(waitAndActiveStones(waitTimeToDestroy, go));
+        if (isFluidTag(*go) && claim(*go)) startRoutine(waitAndActiveStones(waitTimeToDestroy, go));
         return;
     }
     if (!object().compareTag("water") || !go->compareTag("lava")) return;

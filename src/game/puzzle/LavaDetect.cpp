@@ -15,5 +15,6 @@ void LavaDetect::onTriggerEntered2D(const engine::Contact& contact) {
 }
 
 void LavaDetect::entered(const engine::Object* other) {
-    if (other && other->compareTag("lava") && !object().destroyPending()) engine().destroy(object());
+    if (other && other->compareTag("lava") && !object().destroyPending())
+        engine().destroy(object());
 }

@@ -39,8 +39,8 @@ protected:
         Object& floor = wall("Floor", {0, -0.25f}, {3, 0.5f});
         for (int i = 0; i < count; ++i) {
             Object& b = e.createObject("Ball");
-            b.transform().setPosition({-0.9f + (i % 9) * 0.22f + (i / 9 % 2) * 0.05f,
-                                       0.12f + (i / 9) * 0.22f, 0});
+            b.transform().setPosition(
+                {-0.9f + (i % 9) * 0.22f + (i / 9 % 2) * 0.05f, 0.12f + (i / 9) * 0.22f, 0});
             b.addComponent<CircleCollider2D>()->radius = 0.1f;
             b.addComponent<Rigidbody2D>()->freezeAtRest = freeze;
             balls.push_back(&b);

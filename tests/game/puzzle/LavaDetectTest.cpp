@@ -11,8 +11,11 @@ TEST(LavaDetectTest, LavaThroughEitherVolumeRemovesTheObstacleAndNothingElseDoes
         const char* tag;
         bool twoD;
         bool removed;
-    } cases[] = {{"lava", false, true}, {"lava", true, true}, {"water", true, false},
-                 {"Fire", false, false}, {"stone", true, false}};
+    } cases[] = {{"lava", false, true},
+                 {"lava", true, true},
+                 {"water", true, false},
+                 {"Fire", false, false},
+                 {"stone", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + (c.twoD ? " 2D" : " 3D"));
         engine::Engine e;

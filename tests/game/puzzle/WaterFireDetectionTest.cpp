@@ -47,7 +47,8 @@ TEST_F(WaterFireDetectionTest, FireAndWaterSwitchTheResultOnlyOnceTheCountIsExce
         result.setActive(false);
         fire.setActive(true);
         // Other kinds and the 3D volume are ignored and left alone.
-        engine::Object& stranger = enter(c.type == CollisionObjectType::Fire ? "water" : "Fire", 0, true);
+        engine::Object& stranger =
+            enter(c.type == CollisionObjectType::Fire ? "water" : "Fire", 0, true);
         engine::Object& from3D = enter(c.tag, 0, false);
         EXPECT_EQ(zone->i, 0);
         for (int n = 1; n <= 3; ++n) enter(c.tag, 0, true);
@@ -72,7 +73,8 @@ TEST_F(WaterFireDetectionTest, WithNothingToSwitchOffTheResultStillComesOn) {
     EXPECT_TRUE(result.activeSelf());
 }
 
-TEST_F(WaterFireDetectionTest, TheFirstCoinsThroughTheVolumeFireTheEventAndCoinsInThePlaneCountNothing) {
+TEST_F(WaterFireDetectionTest,
+       TheFirstCoinsThroughTheVolumeFireTheEventAndCoinsInThePlaneCountNothing) {
     zone->collisionType = CollisionObjectType::Coin;
     zone->CoinsCountForEvent = 2;
     engine::Object& flat = enter("Coin", WaterFireDetection::kCoinsLayer, true);
