@@ -1,0 +1,49 @@
+#include "game/puzzle/mouseDrag_y_axis.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Object.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Transform.h"
+
+PH_COMPONENT(mouseDrag_y_axis) {
+    t.field("dragSpeed", &mouseDrag_y_axis::dragSpeed);
+    t.field("lastMousePos", &mouseDrag_y_axis::lastMousePos);
+    t.field("MinPos", &mouseDrag_y_axis::MinPos);
+    t.field("MaxPos", &mouseDrag_y_axis::MaxPos);
+    t.rule("MaxPos", [](const mouseDrag_y_axis& d) -> std::string {
+        if (d.MinPos <= d.MaxPos) return {};
+        return "MaxPos (" + std::to_string(d.MaxPos) + ") is below MinPos (" +
+               std::to_string(d.MinPos) + ")";
+    });
+}
+
+void mouseDrag_y_axis::onPointerPressed(const engine::PointerEvent& event) {
+    lastMousePos = {event.screen.x, event.screen.y, 0};
+}
+
+void mouseDrag_y_axis::onPointerDragged(const engine::PointerEvent& event) {
+    engine::Vec3 p = transform().position();
+    const float y = p.y + (event.screen.y - lastMousePos.y) * dragSpeed;
+    // min/max rather than std::clamp: limits the other way round must not be undefined.
+    p.y = std::min(std::max(y, MinPos), MaxPos);
+    transform().setPosition(p);
+    lastMousePos = {event.screen.x, event.screen.y, 0};
+}
+
+std::vector<PlayerMove> mouseDrag_y_axis::playerMoves() const {
+    if (!isActiveAndEnabled()) return {};
+    const engine::Vec3 p = transform().position();
+    std::vector<PlayerMove> moves;
+    for (float end : {MaxPos, MinPos}) {
+        if (std::abs(p.y - end) < 1e-4f) continue;
+        PlayerMove m;
+        m.kind = PlayerMove::Kind::Drag;
+        m.target = engine::Ref<engine::Object>(&object());
+        m.dragTo = {p.x, end, p.z};
+        m.label = "drag " + object().name() + (end == MaxPos ? " up" : " down");
+        moves.push_back(m);
+    }
+    return moves;
+}
