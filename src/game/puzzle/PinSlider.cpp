@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -11,6 +13,16 @@
 #include "game/level/LevelSpawner.h"
 #include "game/level/References.h"
 #include "game/puzzle/PinHandler.h"
+
+namespace {
+
+std::string number(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    return text;
+}
+
+}  // namespace
 
 PH_COMPONENT(PinSlider) {
     t.field("playerType", &PinSlider::playerType);
@@ -35,8 +47,8 @@ PH_COMPONENT(PinSlider) {
     // Inverted limits would pin the bar to one end whichever way it is dragged.
     t.rule("ydistanceMax", [](const PinSlider& s) -> std::string {
         if (s.ydistanceMin < s.ydistanceMax) return {};
-        return "ydistanceMax (" + std::to_string(s.ydistanceMax) +
-               ") must be above ydistanceMin (" + std::to_string(s.ydistanceMin) + ")";
+        return "ydistanceMax (" + number(s.ydistanceMax) + ") must be above ydistanceMin (" +
+               number(s.ydistanceMin) + ")";
     });
 }
 

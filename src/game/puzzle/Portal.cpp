@@ -61,8 +61,12 @@ void Portal::MoveObjectToPoint(engine::Object* transform) {
                                 LocalPosOfEnd.y, LocalPosOfEnd.z});
         else
             t.setLocalPosition(transform->transform().position());
-        if (auto* body = o.getComponent<engine::Rigidbody3D>()) rigidbody = body;
-        if (rigidbody) rigidbody->setKinematic(true);
+        // Only its own body: one remembered from an earlier object would be frozen for good,
+        // as nothing sent later gives it back to physics.
+        if (auto* body = o.getComponent<engine::Rigidbody3D>()) {
+            rigidbody = body;
+            body->setKinematic(true);
+        }
         startRoutine(MoveObjectWithDelay(sending[i], sizes[i]));
     }
 }

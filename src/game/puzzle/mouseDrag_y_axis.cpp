@@ -2,10 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
+
+namespace {
+
+std::string number(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    return text;
+}
+
+}  // namespace
 
 PH_COMPONENT(mouseDrag_y_axis) {
     t.field("dragSpeed", &mouseDrag_y_axis::dragSpeed);
@@ -14,8 +26,7 @@ PH_COMPONENT(mouseDrag_y_axis) {
     t.field("MaxPos", &mouseDrag_y_axis::MaxPos);
     t.rule("MaxPos", [](const mouseDrag_y_axis& d) -> std::string {
         if (d.MinPos <= d.MaxPos) return {};
-        return "MaxPos (" + std::to_string(d.MaxPos) + ") is below MinPos (" +
-               std::to_string(d.MinPos) + ")";
+        return "MaxPos (" + number(d.MaxPos) + ") is below MinPos (" + number(d.MinPos) + ")";
     });
 }
 
