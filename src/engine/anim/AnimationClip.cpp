@@ -1,5 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -264,8 +266,8 @@ bool FieldCodec<std::shared_ptr<const AnimationClip>>::read(
     return out != nullptr;
 }
 
-json FieldCodec<std::shared_ptr<const AnimationClip>>::schema() {
-    return {{"oneOf", json::array({{{"type", "string"}}, {{"type", "object"}}})}};
+void FieldCodec<std::shared_ptr<const AnimationClip>>::schema(json& out) {
+    out = {{"oneOf", json::array({{{"type", "string"}}, {{"type", "object"}}})}};
 }
 
 }  // namespace engine

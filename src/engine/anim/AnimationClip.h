@@ -79,7 +79,7 @@ template <>
 struct FieldCodec<std::shared_ptr<const AnimationClip>> {
     static bool read(const nlohmann::json& j, const std::string& p, LoadContext& ctx,
                      std::shared_ptr<const AnimationClip>& out);
-    static nlohmann::json schema();
+    static void schema(nlohmann::json& out);
 };
 
 }  // namespace engine

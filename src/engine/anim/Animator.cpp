@@ -1,5 +1,7 @@
 #include "engine/anim/Animator.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -46,8 +48,7 @@ bool readController(Animator& a, const json& j, const std::string& p, LoadContex
 }  // namespace
 
 PH_COMPONENT(Animator) {
-    t.field("controller", {{"oneOf", json::array({{{"type", "string"}}, {{"type", "object"}}})}},
-            readController);
+    t.field("controller", &FieldCodec<AnimatorOverride>::schema, readController);
     t.field("speed", &Animator::speed);
     t.field("unscaledTime", &Animator::unscaledTime);
     t.op("SetTrigger", &Animator::SetTrigger);

@@ -1,5 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/DataLoader.h"
 #include "engine/core/FieldCodec.h"
 

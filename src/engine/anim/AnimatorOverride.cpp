@@ -1,5 +1,7 @@
 #include "engine/anim/AnimatorOverride.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/DataLoader.h"
 
 namespace engine {
@@ -104,8 +106,8 @@ bool FieldCodec<AnimatorOverride>::read(const json& j, const std::string& p, Loa
     return !out.empty();
 }
 
-json FieldCodec<AnimatorOverride>::schema() {
-    return {{"oneOf", json::array({{{"type", "string"}}, {{"type", "object"}}})}};
+void FieldCodec<AnimatorOverride>::schema(json& out) {
+    out = {{"oneOf", json::array({{{"type", "string"}}, {{"type", "object"}}})}};
 }
 
 }  // namespace engine

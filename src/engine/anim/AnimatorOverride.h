@@ -55,7 +55,7 @@ template <>
 struct FieldCodec<AnimatorOverride> {
     static bool read(const nlohmann::json& j, const std::string& p, LoadContext& ctx,
                      AnimatorOverride& out);
-    static nlohmann::json schema();
+    static void schema(nlohmann::json& out);
 };
 
 }  // namespace engine

@@ -6,36 +6,18 @@
 #include "engine/core/Engine.h"
 
 namespace engine {
-namespace {
-
-struct Installed {
-    const Engine* engine;
-    Animators* system;
-};
-
-std::vector<Installed>& installed() {
-    static std::vector<Installed> all;
-    return all;
-}
-
-}  // namespace
-
 Animators::Animators(Engine& engine) : engine_(engine) {
     engine_.addSystem(this);
-    installed().push_back({&engine, this});
     for (Animator* a : engine.findComponents<Animator>(true))
         if (a->created()) add(*a);
 }
 
 Animators::~Animators() {
     engine_.removeSystem(this);
-    std::erase_if(installed(), [this](const Installed& i) { return i.system == this; });
 }
 
 Animators* Animators::of(const Engine& engine) {
-    for (auto& i : installed())
-        if (i.engine == &engine) return i.system;
-    return nullptr;
+    return engine.system<Animators>();
 }
 
 void Animators::add(Animator& animator) {

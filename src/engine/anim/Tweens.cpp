@@ -6,34 +6,17 @@
 #include "engine/anim/TweenState.h"
 
 namespace engine {
-namespace {
-
-struct Installed {
-    const Engine* engine;
-    Tweens* tweens;
-};
-
-std::vector<Installed>& installed() {
-    static std::vector<Installed> all;
-    return all;
-}
-
-}  // namespace
 
 Tweens::Tweens(Engine& engine) : engine_(engine) {
     engine_.addSystem(this);
-    installed().push_back({&engine, this});
 }
 
 Tweens::~Tweens() {
     engine_.removeSystem(this);
-    std::erase_if(installed(), [this](const Installed& i) { return i.tweens == this; });
 }
 
 Tweens* Tweens::of(const Engine& engine) {
-    for (auto& i : installed())
-        if (i.engine == &engine) return i.tweens;
-    return nullptr;
+    return engine.system<Tweens>();
 }
 
 TweenHandle Tweens::start(std::shared_ptr<TweenState> state) {

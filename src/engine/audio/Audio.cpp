@@ -8,10 +8,6 @@
 
 namespace engine {
 namespace {
-std::vector<Audio*>& instances() {
-    static std::vector<Audio*> all;
-    return all;
-}
 // A frame-sum of float deltas may fall a hair short of the clip's length.
 constexpr double kEndSlack = 1e-6;
 }  // namespace
@@ -21,20 +17,16 @@ Audio::Audio(Engine& engine, std::unique_ptr<AudioBackend> backend)
       backend_(std::move(backend)),
       clips_(engine.loader().root(), backend_.get()) {
     engine_.addSystem(this);
-    instances().push_back(this);
 }
 
 Audio::~Audio() {
     for (auto& ref : sources_)
         if (AudioSource* s = ref.get()) s->Stop();
-    std::erase(instances(), this);
     engine_.removeSystem(this);
 }
 
 Audio* Audio::of(const Engine& engine) {
-    for (Audio* a : instances())
-        if (&a->engine_ == &engine) return a;
-    return nullptr;
+    return engine.system<Audio>();
 }
 
 AudioClips& Audio::clips() {

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioClipRef.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/core/Engine.h"
@@ -40,8 +42,8 @@ bool FieldCodec<AudioClipRef>::read(const json& j, const std::string& p, LoadCon
     return true;
 }
 
-json FieldCodec<AudioClipRef>::schema() {
-    return {{"type", json::array({"string", "null"})},
+void FieldCodec<AudioClipRef>::schema(json& out) {
+    out = {{"type", json::array({"string", "null"})},
             {"description", "game path of an audio clip, \"Audio/Name\""}};
 }
 

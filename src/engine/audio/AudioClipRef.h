@@ -38,7 +38,7 @@ private:
 template <>
 struct FieldCodec<AudioClipRef> {
     static bool read(const json& j, const std::string& p, LoadContext& ctx, AudioClipRef& out);
-    static json schema();
+    static void schema(json& out);
 };
 
 }  // namespace engine

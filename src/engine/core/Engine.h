@@ -59,6 +59,13 @@ public:
     void applicationPause(bool paused);
 
     void addSystem(EngineSystem* system);
+    // The engine's system of a kind (the latest added), or null.
+    template <class T>
+    T* system() const {
+        for (auto it = systems_.rbegin(); it != systems_.rend(); ++it)
+            if (auto* s = dynamic_cast<T*>(*it)) return s;
+        return nullptr;
+    }
     void removeSystem(EngineSystem* system);
 
     std::vector<Object*> roots() const;

@@ -1,5 +1,7 @@
 #include "engine/core/FieldCodec.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/ObjectOperations.h"
 #include "engine/core/Registry.h"
@@ -65,12 +67,12 @@ bool readNumbers(const json& j, const std::string& p, LoadContext& ctx, std::siz
     return true;
 }
 
-json refSchema(std::string_view what) {
-    return {{"type", json::array({"string", "null"})},
-            {"description", "path from the file's root to the " + std::string(what)}};
+void refSchema(json& out, std::string_view what) {
+    out = {{"type", json::array({"string", "null"})},
+           {"description", "path from the file's root to the " + std::string(what)}};
 }
 
-json eventListSchema() {
+void eventListSchema(json& out) {
     json entry = {{"type", "object"},
                   {"properties",
                    {{"target", {{"type", "string"}}},
@@ -79,7 +81,7 @@ json eventListSchema() {
                     {"arg", json::object()}}},
                   {"required", json::array({"target", "call"})},
                   {"additionalProperties", false}};
-    return {{"type", "array"}, {"items", entry}};
+    out = {{"type", "array"}, {"items", entry}};
 }
 
 namespace {
@@ -225,5 +227,193 @@ bool readEventList(const json& j, const std::string& p, LoadContext& ctx, EventL
     }
     return ok;
 }
+
+// The plain codecs.
+
+bool FieldCodec<bool>::read(const json& j, const std::string& p, LoadContext& ctx, bool& out) {
+    if (!j.is_boolean()) {
+        ctx.error(p, "expected a boolean, found " + describeJsonType(j));
+        return false;
+    }
+    out = j.get<bool>();
+    return true;
+}
+void FieldCodec<bool>::schema(json& out) { out = {{"type", "boolean"}}; }
+
+bool FieldCodec<int>::read(const json& j, const std::string& p, LoadContext& ctx, int& out) {
+    if (j.is_number_integer()) {
+        auto v = j.get<long long>();
+        if (v < INT32_MIN || v > INT32_MAX) {
+            ctx.error(p, "integer out of range");
+            return false;
+        }
+        out = static_cast<int>(v);
+        return true;
+    }
+    ctx.error(p, "expected an integer, found " + describeJsonType(j));
+    return false;
+}
+void FieldCodec<int>::schema(json& out) { out = {{"type", "integer"}}; }
+
+bool FieldCodec<float>::read(const json& j, const std::string& p, LoadContext& ctx, float& out) {
+    if (!j.is_number()) {
+        ctx.error(p, "expected a number, found " + describeJsonType(j));
+        return false;
+    }
+    out = j.get<float>();
+    return true;
+}
+void FieldCodec<float>::schema(json& out) { out = {{"type", "number"}}; }
+
+bool FieldCodec<std::string>::read(const json& j, const std::string& p, LoadContext& ctx,
+                                   std::string& out) {
+    if (!j.is_string()) {
+        ctx.error(p, "expected a string, found " + describeJsonType(j));
+        return false;
+    }
+    out = j.get<std::string>();
+    return true;
+}
+void FieldCodec<std::string>::schema(json& out) { out = {{"type", "string"}}; }
+
+namespace {
+json numbersSchema(int minItems, int maxItems) {
+    return {{"type", "array"},
+            {"items", {{"type", "number"}}},
+            {"minItems", minItems},
+            {"maxItems", maxItems}};
+}
+}  // namespace
+
+bool FieldCodec<Vec2>::read(const json& j, const std::string& p, LoadContext& ctx, Vec2& out) {
+    float v[2] = {0, 0};
+    if (!readNumbers(j, p, ctx, 2, 2, v)) return false;
+    out = {v[0], v[1]};
+    return true;
+}
+void FieldCodec<Vec2>::schema(json& out) { out = numbersSchema(2, 2); }
+
+bool FieldCodec<Vec3>::read(const json& j, const std::string& p, LoadContext& ctx, Vec3& out) {
+    float v[3] = {0, 0, 0};
+    if (!readNumbers(j, p, ctx, 2, 3, v)) return false;
+    out = {v[0], v[1], v[2]};
+    return true;
+}
+void FieldCodec<Vec3>::schema(json& out) { out = numbersSchema(2, 3); }
+
+bool FieldCodec<Quat>::read(const json& j, const std::string& p, LoadContext& ctx, Quat& out) {
+    float v[3] = {0, 0, 0};
+    if (!readNumbers(j, p, ctx, 3, 3, v)) return false;
+    out = Quat::euler(v[0], v[1], v[2]);
+    return true;
+}
+void FieldCodec<Quat>::schema(json& out) { out = numbersSchema(3, 3); }
+
+bool FieldCodec<Color>::read(const json& j, const std::string& p, LoadContext& ctx, Color& out) {
+    if (j.is_string())
+        if (auto c = Color::parse(j.get<std::string>())) {
+            out = *c;
+            return true;
+        }
+    ctx.error(p, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", found " + describeJsonType(j));
+    return false;
+}
+void FieldCodec<Color>::schema(json& out) {
+    out = {{"type", "string"}, {"pattern", "^#([0-9a-fA-F]{6}|[0-9a-fA-F]{8})$"}};
+}
+
+bool FieldCodec<EventList>::read(const json& j, const std::string& p, LoadContext& ctx,
+                                 EventList& out) {
+    return readEventList(j, p, ctx, out);
+}
+void FieldCodec<EventList>::schema(json& out) { eventListSchema(out); }
+
+bool FieldCodec<Ref<Object>>::read(const json& j, const std::string& p, LoadContext& ctx,
+                                   Ref<Object>& out) {
+    std::string path;
+    switch (codec::readRefPath(j, p, ctx, path)) {
+        case codec::RefPath::Null:
+            out.reset();
+            return true;
+        case codec::RefPath::Bad:
+            return false;
+        case codec::RefPath::Path:
+            break;
+    }
+    Ref<Object>* slot = &out;
+    ctx.addFixup(path, p, [slot](Object* target, const PathResolver&) {
+        *slot = target;
+        return std::string();
+    });
+    return true;
+}
+void FieldCodec<Ref<Object>>::schema(json& out) { refSchema(out, "object"); }
+
+// The helpers of the generic codecs.
+
+namespace codec {
+
+bool readEnum(const json& j, const std::string& p, LoadContext& ctx, const EnumTable& table,
+              int& out) {
+    if (j.is_string()) {
+        const auto& name = j.get_ref<const std::string&>();
+        for (auto& [v, n] : table)
+            if (n == name) {
+                out = v;
+                return true;
+            }
+    }
+    std::string expected;
+    for (auto& [v, n] : table) expected += (expected.empty() ? "" : ", ") + std::string(n);
+    std::string found = j.is_string() ? "'" + j.get<std::string>() + "'" : describeJsonType(j);
+    ctx.error(p, "unknown enumeration value " + found + " (expected one of " + expected + ")");
+    return false;
+}
+
+void enumSchema(json& out, const EnumTable& table) {
+    json names = json::array();
+    for (auto& [v, n] : table) names.push_back(std::string(n));
+    out = {{"type", "string"}, {"enum", names}};
+}
+
+bool arrayLength(const json& j, const std::string& p, LoadContext& ctx, std::size_t& length) {
+    if (!j.is_array()) {
+        ctx.error(p, "expected an array, found " + describeJsonType(j));
+        return false;
+    }
+    length = j.size();
+    return true;
+}
+
+const json& element(const json& j, std::size_t index) { return j[index]; }
+
+void arraySchema(json& out, SchemaFn items) {
+    json itemSchema;
+    items(itemSchema);
+    out = {{"type", "array"}, {"items", itemSchema}};
+}
+
+RefPath readRefPath(const json& j, const std::string& p, LoadContext& ctx, std::string& path) {
+    if (j.is_null()) return RefPath::Null;
+    if (!j.is_string()) {
+        ctx.error(p, "expected an object path, found " + describeJsonType(j));
+        return RefPath::Bad;
+    }
+    path = j.get<std::string>();
+    return RefPath::Path;
+}
+
+void addComponentFixup(LoadContext& ctx, const std::string& path, const std::string& p,
+                       Component* (*pick)(Object&), void (*assign)(void* slot, Component*),
+                       void* slot) {
+    ctx.addFixup(path, p, [pick, assign, slot](Object* target, const PathResolver&) {
+        Component* c = pick(*target);
+        if (!c) return "object '" + target->path() + "' has no component of the wanted type";
+        assign(slot, c);
+        return std::string();
+    });
+}
+
+}  // namespace codec
 
 }  // namespace engine

@@ -1,19 +1,22 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
-#include "engine/math/Color.h"
-#include "engine/util/EnumNames.h"
 #include "engine/core/EventList.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Object.h"
-#include "engine/math/Quat.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quat.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
+#include "engine/util/EnumNames.h"
 
 namespace engine {
 
@@ -24,10 +27,17 @@ class Component;
 std::string jsonPointerChild(const std::string& pointer, std::string_view key);
 std::string jsonPointerIndex(const std::string& pointer, std::size_t index);
 std::string describeJsonType(const json& j);
+
+// Writes a field type's JSON Schema into `out`. Codecs write through a reference so that
+// this header needs only the JSON library's declarations.
+using SchemaFn = void (*)(json& out);
+
 // Reads an event list from data; the targets are bound when the load resolves references.
 bool readEventList(const json& j, const std::string& pointer, LoadContext& ctx, EventList& out);
-json eventListSchema();
-json refSchema(std::string_view what);
+void eventListSchema(json& out);
+void refSchema(json& out, std::string_view what);
+bool readNumbers(const json& j, const std::string& p, LoadContext& ctx, std::size_t minCount,
+                 std::size_t maxCount, float* out);
 
 // Specialised (through PH_STRUCT_DECLARE) for plain records that data fills field by field.
 template <class S>
@@ -42,227 +52,116 @@ template <class S>
 class StructBuilder;
 
 // Reads one field's JSON into its C++ value, reporting mistakes with the JSON pointer.
+// The codecs of plain types are compiled once, in FieldCodec.cpp; the generic ones below
+// hand every JSON operation to the same compiled helpers.
 template <class M, class Enable = void>
 struct FieldCodec {
     static_assert(sizeof(M) == 0, "no data codec for this field type");
 };
 
-template <>
-struct FieldCodec<bool> {
-    static bool read(const json& j, const std::string& p, LoadContext& ctx, bool& out) {
-        if (!j.is_boolean()) {
-            ctx.error(p, "expected a boolean, found " + describeJsonType(j));
-            return false;
-        }
-        out = j.get<bool>();
-        return true;
+#define PH_PLAIN_FIELD_CODEC(T)                                                            \
+    template <>                                                                            \
+    struct FieldCodec<T> {                                                                 \
+        static bool read(const json& j, const std::string& p, LoadContext& ctx, T& out); \
+        static void schema(json& out);                                                     \
     }
-    static json schema() { return {{"type", "boolean"}}; }
-};
+PH_PLAIN_FIELD_CODEC(bool);
+PH_PLAIN_FIELD_CODEC(int);
+PH_PLAIN_FIELD_CODEC(float);
+PH_PLAIN_FIELD_CODEC(std::string);
+PH_PLAIN_FIELD_CODEC(Vec2);
+PH_PLAIN_FIELD_CODEC(Vec3);
+PH_PLAIN_FIELD_CODEC(Quat);  // Euler angles in degrees
+PH_PLAIN_FIELD_CODEC(Color);
+PH_PLAIN_FIELD_CODEC(EventList);
+PH_PLAIN_FIELD_CODEC(Ref<Object>);
+#undef PH_PLAIN_FIELD_CODEC
 
-template <>
-struct FieldCodec<int> {
-    static bool read(const json& j, const std::string& p, LoadContext& ctx, int& out) {
-        if (j.is_number_integer()) {
-            auto v = j.get<long long>();
-            if (v < INT32_MIN || v > INT32_MAX) {
-                ctx.error(p, "integer out of range");
-                return false;
-            }
-            out = static_cast<int>(v);
-            return true;
-        }
-        ctx.error(p, "expected an integer, found " + describeJsonType(j));
-        return false;
-    }
-    static json schema() { return {{"type", "integer"}}; }
-};
+namespace codec {
 
-template <>
-struct FieldCodec<float> {
-    static bool read(const json& j, const std::string& p, LoadContext& ctx, float& out) {
-        if (!j.is_number()) {
-            ctx.error(p, "expected a number, found " + describeJsonType(j));
-            return false;
-        }
-        out = j.get<float>();
-        return true;
-    }
-    static json schema() { return {{"type", "number"}}; }
-};
+using EnumTable = std::vector<std::pair<int, std::string_view>>;
 
-template <>
-struct FieldCodec<std::string> {
-    static bool read(const json& j, const std::string& p, LoadContext& ctx, std::string& out) {
-        if (!j.is_string()) {
-            ctx.error(p, "expected a string, found " + describeJsonType(j));
-            return false;
-        }
-        out = j.get<std::string>();
-        return true;
-    }
-    static json schema() { return {{"type", "string"}}; }
-};
+template <NamedEnum E>
+const EnumTable& enumTable() {
+    static const EnumTable table = [] {
+        EnumTable t;
+        for (auto& [v, n] : EnumNames<E>::values) t.emplace_back(static_cast<int>(v), n);
+        return t;
+    }();
+    return table;
+}
+bool readEnum(const json& j, const std::string& p, LoadContext& ctx, const EnumTable& table,
+              int& out);
+void enumSchema(json& out, const EnumTable& table);
 
-bool readNumbers(const json& j, const std::string& p, LoadContext& ctx, std::size_t minCount,
-                 std::size_t maxCount, float* out);
+// Checks for an array and gives its length; element(j, i) is its i-th value.
+bool arrayLength(const json& j, const std::string& p, LoadContext& ctx, std::size_t& length);
+const json& element(const json& j, std::size_t index);
+void arraySchema(json& out, SchemaFn items);
 
-template <>
-struct FieldCodec<Vec2> {
-    static bool read(const json& j, const std::string& p, LoadContext& ctx, Vec2& out) {
-        float v[2] = {0, 0};
-        if (!readNumbers(j, p, ctx, 2, 2, v)) return false;
-        out = {v[0], v[1]};
-        return true;
-    }
-    static json schema() {
-        return {
-            {"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 2}, {"maxItems", 2}};
-    }
-};
+enum class RefPath { Null, Path, Bad };
+RefPath readRefPath(const json& j, const std::string& p, LoadContext& ctx, std::string& path);
+// Binds a component reference once the object is resolved; `pick` finds the wanted component.
+void addComponentFixup(LoadContext& ctx, const std::string& path, const std::string& p,
+                       Component* (*pick)(Object&), void (*assign)(void* slot, Component*),
+                       void* slot);
 
-template <>
-struct FieldCodec<Vec3> {
-    static bool read(const json& j, const std::string& p, LoadContext& ctx, Vec3& out) {
-        float v[3] = {0, 0, 0};
-        if (!readNumbers(j, p, ctx, 2, 3, v)) return false;
-        out = {v[0], v[1], v[2]};
-        return true;
-    }
-    static json schema() {
-        return {
-            {"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 2}, {"maxItems", 3}};
-    }
-};
-
-// Rotations are written as Euler angles in degrees.
-template <>
-struct FieldCodec<Quat> {
-    static bool read(const json& j, const std::string& p, LoadContext& ctx, Quat& out) {
-        float v[3] = {0, 0, 0};
-        if (!readNumbers(j, p, ctx, 3, 3, v)) return false;
-        out = Quat::euler(v[0], v[1], v[2]);
-        return true;
-    }
-    static json schema() { return FieldCodec<Vec3>::schema(); }
-};
-
-template <>
-struct FieldCodec<Color> {
-    static bool read(const json& j, const std::string& p, LoadContext& ctx, Color& out) {
-        if (j.is_string())
-            if (auto c = Color::parse(j.get<std::string>())) {
-                out = *c;
-                return true;
-            }
-        ctx.error(p,
-                  "expected a colour \"#rrggbb\" or \"#rrggbbaa\", found " + describeJsonType(j));
-        return false;
-    }
-    static json schema() {
-        return {{"type", "string"}, {"pattern", "^#([0-9a-fA-F]{6}|[0-9a-fA-F]{8})$"}};
-    }
-};
+}  // namespace codec
 
 template <NamedEnum E>
 struct FieldCodec<E> {
-    static std::string expected() {
-        std::string s;
-        for (auto& [v, n] : EnumNames<E>::values) s += (s.empty() ? "" : ", ") + std::string(n);
-        return s;
-    }
     static bool read(const json& j, const std::string& p, LoadContext& ctx, E& out) {
-        if (j.is_string())
-            if (auto v = enumFromName<E>(j.get<std::string>())) {
-                out = *v;
-                return true;
-            }
-        std::string found = j.is_string() ? "'" + j.get<std::string>() + "'" : describeJsonType(j);
-        ctx.error(p,
-                  "unknown enumeration value " + found + " (expected one of " + expected() + ")");
-        return false;
+        int v = 0;
+        if (!codec::readEnum(j, p, ctx, codec::enumTable<E>(), v)) return false;
+        out = static_cast<E>(v);
+        return true;
     }
-    static json schema() {
-        json names = json::array();
-        for (auto& [v, n] : EnumNames<E>::values) names.push_back(std::string(n));
-        return {{"type", "string"}, {"enum", names}};
-    }
+    static void schema(json& out) { codec::enumSchema(out, codec::enumTable<E>()); }
 };
 
 template <class X>
 struct FieldCodec<std::vector<X>> {
     static bool read(const json& j, const std::string& p, LoadContext& ctx, std::vector<X>& out) {
-        if (!j.is_array()) {
-            ctx.error(p, "expected an array, found " + describeJsonType(j));
-            return false;
-        }
+        std::size_t n = 0;
+        if (!codec::arrayLength(j, p, ctx, n)) return false;
         // Sized once so that references fixed up later keep pointing at live elements.
         out.clear();
-        out.resize(j.size());
+        out.resize(n);
         bool ok = true;
-        for (std::size_t i = 0; i < j.size(); ++i)
-            ok = FieldCodec<X>::read(j[i], jsonPointerIndex(p, i), ctx, out[i]) && ok;
+        for (std::size_t i = 0; i < n; ++i)
+            ok = FieldCodec<X>::read(codec::element(j, i), jsonPointerIndex(p, i), ctx, out[i]) &&
+                 ok;
         return ok;
     }
-    static json schema() { return {{"type", "array"}, {"items", FieldCodec<X>::schema()}}; }
-};
-
-template <>
-struct FieldCodec<Ref<Object>> {
-    static bool read(const json& j, const std::string& p, LoadContext& ctx, Ref<Object>& out) {
-        if (j.is_null()) {
-            out.reset();
-            return true;
-        }
-        if (!j.is_string()) {
-            ctx.error(p, "expected an object path, found " + describeJsonType(j));
-            return false;
-        }
-        Ref<Object>* slot = &out;
-        ctx.addFixup(j.get<std::string>(), p, [slot](Object* target, const PathResolver&) {
-            *slot = target;
-            return std::string();
-        });
-        return true;
-    }
-    static json schema() { return refSchema("object"); }
+    static void schema(json& out) { codec::arraySchema(out, &FieldCodec<X>::schema); }
 };
 
 template <class C>
 struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static bool read(const json& j, const std::string& p, LoadContext& ctx, Ref<C>& out) {
-        if (j.is_null()) {
-            out.reset();
-            return true;
+        std::string path;
+        switch (codec::readRefPath(j, p, ctx, path)) {
+            case codec::RefPath::Null:
+                out.reset();
+                return true;
+            case codec::RefPath::Bad:
+                return false;
+            case codec::RefPath::Path:
+                break;
         }
-        if (!j.is_string()) {
-            ctx.error(p, "expected an object path, found " + describeJsonType(j));
-            return false;
-        }
-        Ref<C>* slot = &out;
-        ctx.addFixup(j.get<std::string>(), p, [slot](Object* target, const PathResolver&) {
-            C* c = target->getComponent<C>();
-            if (!c) return "object '" + target->path() + "' has no component of the wanted type";
-            *slot = c;
-            return std::string();
-        });
+        codec::addComponentFixup(
+            ctx, path, p, [](Object& o) -> Component* { return o.getComponent<C>(); },
+            [](void* slot, Component* c) { *static_cast<Ref<C>*>(slot) = static_cast<C*>(c); },
+            &out);
         return true;
     }
-    static json schema() { return refSchema("component"); }
-};
-
-template <>
-struct FieldCodec<EventList> {
-    static bool read(const json& j, const std::string& p, LoadContext& ctx, EventList& out) {
-        return readEventList(j, p, ctx, out);
-    }
-    static json schema() { return eventListSchema(); }
+    static void schema(json& out) { refSchema(out, "component"); }
 };
 
 template <DescribedStruct S>
 struct FieldCodec<S> {
     static bool read(const json& j, const std::string& p, LoadContext& ctx, S& out);
-    static json schema();
+    static void schema(json& out);
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/Registry.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 namespace engine {
@@ -17,6 +18,36 @@ const OperationInfo* ComponentType::operation(std::string_view n) const {
         if (it->name == n) return &*it;
     return nullptr;
 }
+
+namespace detail {
+
+bool readStructObject(const json& j, const std::string& p, LoadContext& ctx, std::size_t& count) {
+    if (!j.is_object()) {
+        ctx.error(p, "expected an object, found " + describeJsonType(j));
+        return false;
+    }
+    count = j.size();
+    return true;
+}
+
+void forEachMember(const json& j, const std::string& p,
+                   void (*each)(void* state, const std::string& key, const json& value,
+                                const std::string& pointer),
+                   void* state) {
+    for (auto& [key, value] : j.items()) each(state, key, value, jsonPointerChild(p, key));
+}
+
+void unknownField(LoadContext& ctx, const std::string& pointer, const std::string& key) {
+    ctx.error(pointer, "unknown field '" + key + "'");
+}
+
+void objectSchema(json& out, const std::vector<std::pair<std::string, SchemaFn>>& fields) {
+    json props = json::object();
+    for (auto& [name, schema] : fields) schema(props[name]);
+    out = {{"type", "object"}, {"properties", props}, {"additionalProperties", false}};
+}
+
+}  // namespace detail
 
 bool ComponentType::isA(const ComponentType& other) const {
     if (&other == this) return true;
@@ -46,7 +77,7 @@ const ComponentType& Registry::built(std::type_index type) {
     building_[type] = true;
     auto t = std::make_unique<ComponentType>();
     t->name = d->name;
-    d->build(*this, *t);
+    d->build(*this, *t, d->describe);
     ComponentType* raw = t.get();
     byType_[type] = raw;
     types_[d->name] = std::move(t);
@@ -93,7 +124,7 @@ json Registry::exportSchema() const {
     for (auto& [name, t] : types_) {
         if (!t->create) continue;
         json props = {{"type", {{"const", name}}}, {"enabled", {{"type", "boolean"}}}};
-        for (auto& f : t->fields) props[f.name] = f.schema;
+        for (auto& f : t->fields) f.schemaFn(props[f.name]);
         json ops = json::array();
         for (auto& o : t->operations)
             ops.push_back({{"name", o.name}, {"arg", std::string(kindName(o.arg))}});
@@ -104,7 +135,8 @@ json Registry::exportSchema() const {
                       {"x-operations", ops}};
         variants.push_back({{"$ref", "#/$defs/" + name}});
     }
-    json vec3 = FieldCodec<Vec3>::schema();
+    json vec3;
+    FieldCodec<Vec3>::schema(vec3);
     json object = {{"type", "object"},
                    {"properties",
                     {{"name", {{"type", "string"}}},

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
+#include <cstring>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,15 +16,60 @@
 
 namespace engine {
 
-// A field that data may set on an owner (a component, or a record inside one).
+// A field that data may set on an owner (a component, or a record inside one). Its reader
+// is a plain function shared by every field of the same class and type, with the member
+// kept as bytes, so describing a type compiles to tables rather than closures.
 template <class Owner>
 struct FieldEntry {
+    using SetFn = bool (*)(const FieldEntry&, Owner&, const json&, const std::string&,
+                           LoadContext&);
+    using LengthFn = std::size_t (*)(const FieldEntry&, const Owner&);
+
     std::string name;
-    json schema;
-    std::function<bool(Owner&, const json&, const std::string&, LoadContext&)> set;
-    // For arrays: the current length, so parallel arrays can be checked.
-    std::function<std::optional<std::size_t>(const Owner&)> length;
+    SchemaFn schemaFn = nullptr;
+    SetFn setFn = nullptr;
+    LengthFn lengthFn = nullptr;  // arrays only: so parallel arrays can be checked
+    alignas(std::max_align_t) unsigned char target[16] = {};  // member pointer or reader
+
+    bool set(Owner& o, const json& j, const std::string& p, LoadContext& ctx) const {
+        return setFn(*this, o, j, p, ctx);
+    }
+    // The current length of an array field, or none for other fields.
+    std::optional<std::size_t> length(const Owner& o) const {
+        if (!lengthFn) return std::nullopt;
+        return lengthFn(*this, o);
+    }
+    template <class P>
+    P stored() const {
+        P value;
+        std::memcpy(&value, target, sizeof(P));
+        return value;
+    }
+    template <class P>
+    void store(P value) {
+        static_assert(sizeof(P) <= sizeof(target) && std::is_trivially_copyable_v<P>);
+        std::memcpy(target, &value, sizeof(P));
+    }
 };
+
+namespace detail {
+template <class Owner, class Target, class M>
+bool setMember(const FieldEntry<Owner>& e, Owner& o, const json& j, const std::string& p,
+               LoadContext& ctx) {
+    return FieldCodec<M>::read(j, p, ctx, static_cast<Target&>(o).*(e.template stored<M Target::*>()));
+}
+template <class Owner, class Target, class M>
+std::size_t memberLength(const FieldEntry<Owner>& e, const Owner& o) {
+    return (static_cast<const Target&>(o).*(e.template stored<M Target::*>())).size();
+}
+template <class Target>
+using CustomReader = bool (*)(Target&, const json&, const std::string&, LoadContext&);
+template <class Owner, class Target>
+bool setCustom(const FieldEntry<Owner>& e, Owner& o, const json& j, const std::string& p,
+               LoadContext& ctx) {
+    return e.template stored<CustomReader<Target>>()(static_cast<Target&>(o), j, p, ctx);
+}
+}  // namespace detail
 
 template <class Owner, class Target>
 class FieldListBuilder {
@@ -34,32 +79,26 @@ public:
     template <class M>
     void field(std::string name, M Target::*member) {
         FieldEntry<Owner> e;
-        e.name = name;
-        e.schema = FieldCodec<M>::schema();
-        e.set = [member](Owner& o, const json& j, const std::string& p, LoadContext& ctx) {
-            return FieldCodec<M>::read(j, p, ctx, static_cast<Target&>(o).*member);
-        };
+        e.name = std::move(name);
+        e.schemaFn = &FieldCodec<M>::schema;
+        e.setFn = &detail::setMember<Owner, Target, M>;
+        e.store(member);
         if constexpr (requires(M m) {
                           m.size();
                           m.begin();
                       } &&
                       !std::is_same_v<M, std::string>)
-            e.length = [member](const Owner& o) -> std::optional<std::size_t> {
-                return (static_cast<const Target&>(o).*member).size();
-            };
+            e.lengthFn = &detail::memberLength<Owner, Target, M>;
         fields_.push_back(std::move(e));
     }
 
     // A field with its own reader, for values that need more than a plain assignment.
-    void field(std::string name, json schema,
-               std::function<bool(Target&, const json&, const std::string&, LoadContext&)> set) {
+    void field(std::string name, SchemaFn schema, detail::CustomReader<Target> read) {
         FieldEntry<Owner> e;
         e.name = std::move(name);
-        e.schema = std::move(schema);
-        e.set = [set = std::move(set)](Owner& o, const json& j, const std::string& p,
-                                       LoadContext& ctx) {
-            return set(static_cast<Target&>(o), j, p, ctx);
-        };
+        e.schemaFn = schema;
+        e.setFn = &detail::setCustom<Owner, Target>;
+        e.store(read);
         fields_.push_back(std::move(e));
     }
 
@@ -84,50 +123,71 @@ const std::vector<FieldEntry<S>>& structFieldList() {
     return fields;
 }
 
+namespace detail {
+bool readStructObject(const json& j, const std::string& p, LoadContext& ctx, std::size_t& count);
+// Calls `each(key, value, pointer)` for every member of an object already checked.
+void forEachMember(const json& j, const std::string& p,
+                   void (*each)(void* state, const std::string& key, const json& value,
+                                const std::string& pointer),
+                   void* state);
+void unknownField(LoadContext& ctx, const std::string& pointer, const std::string& key);
+void objectSchema(json& out, const std::vector<std::pair<std::string, SchemaFn>>& fields);
+}  // namespace detail
+
 template <DescribedStruct S>
 bool FieldCodec<S>::read(const json& j, const std::string& p, LoadContext& ctx, S& out) {
-    if (!j.is_object()) {
-        ctx.error(p, "expected an object, found " + describeJsonType(j));
-        return false;
-    }
-    const auto& fields = structFieldList<S>();
-    bool ok = true;
-    for (auto& [key, value] : j.items()) {
-        auto it =
-            std::find_if(fields.begin(), fields.end(), [&](auto& f) { return f.name == key; });
-        if (it == fields.end()) {
-            ctx.error(jsonPointerChild(p, key), "unknown field '" + key + "'");
-            ok = false;
-            continue;
-        }
-        ok = it->set(out, value, jsonPointerChild(p, key), ctx) && ok;
-    }
-    return ok;
+    std::size_t count = 0;
+    if (!detail::readStructObject(j, p, ctx, count)) return false;
+    struct State {
+        S* out;
+        LoadContext* ctx;
+        bool ok = true;
+    } state{&out, &ctx};
+    detail::forEachMember(
+        j, p,
+        [](void* raw, const std::string& key, const json& value, const std::string& pointer) {
+            auto& st = *static_cast<State*>(raw);
+            const auto& fields = structFieldList<S>();
+            for (const auto& f : fields)
+                if (f.name == key) {
+                    st.ok = f.set(*st.out, value, pointer, *st.ctx) && st.ok;
+                    return;
+                }
+            detail::unknownField(*st.ctx, pointer, key);
+            st.ok = false;
+        },
+        &state);
+    return state.ok;
 }
 
 template <DescribedStruct S>
-json FieldCodec<S>::schema() {
-    json props = json::object();
-    for (auto& f : structFieldList<S>()) props[f.name] = f.schema;
-    return {{"type", "object"}, {"properties", props}, {"additionalProperties", false}};
+void FieldCodec<S>::schema(json& out) {
+    std::vector<std::pair<std::string, SchemaFn>> fields;
+    for (const auto& f : structFieldList<S>()) fields.emplace_back(f.name, f.schemaFn);
+    detail::objectSchema(out, fields);
 }
 
 // An operation that data may call by name (bound event lists, delayed calls).
 struct OperationInfo {
+    using CallFn = void (*)(const OperationInfo&, Component&, const Value&);
+
     std::string name;
     ValueKind arg = ValueKind::None;
     // For enumeration arguments: the value names data may write (stored as Int).
     std::vector<std::string> enumNames;
-    std::function<void(Component&, const Value&)> call;
+    CallFn callFn = nullptr;
     // For component arguments: picks the wanted component from an object.
-    std::function<Component*(Object&)> pickComponent;
+    Component* (*pickComponent)(Object&) = nullptr;
+    alignas(std::max_align_t) unsigned char method[16] = {};  // the member function pointer
+
+    void call(Component& c, const Value& v) const { callFn(*this, c, v); }
 };
 
 class ComponentType {
 public:
     std::string name;
     std::type_index cppType = typeid(void);
-    std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
+    std::unique_ptr<Component> (*create)() = nullptr;  // null for abstract types
     std::vector<FieldEntry<Component>> fields;
     std::vector<OperationInfo> operations;
     std::vector<std::vector<std::string>> parallelArrays;
@@ -139,7 +199,7 @@ public:
     };
     std::vector<Rule> rules;
     std::vector<const ComponentType*> bases;
-    std::function<bool(const Component&)> isInstance;
+    bool (*isInstance)(const Component&) = nullptr;
 
     const FieldEntry<Component>* field(std::string_view n) const;
     const OperationInfo* operation(std::string_view n) const;
@@ -207,7 +267,10 @@ public:
     void op(std::string name, R (T::*fn)()) {
         OperationInfo info;
         info.name = std::move(name);
-        info.call = [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); };
+        storeMethod(info, fn);
+        info.callFn = [](const OperationInfo& self, Component& c, const Value&) {
+            (static_cast<T&>(c).*loadMethod<R (T::*)()>(self))();
+        };
         type_.operations.push_back(std::move(info));
     }
     template <class R, class A>
@@ -216,8 +279,9 @@ public:
         OperationInfo info;
         info.name = std::move(name);
         info.arg = detail::OpArg<P>::kind;
-        info.call = [fn](Component& c, const Value& v) {
-            (static_cast<T&>(c).*fn)(detail::OpArg<P>::get(v));
+        storeMethod(info, fn);
+        info.callFn = [](const OperationInfo& self, Component& c, const Value& v) {
+            (static_cast<T&>(c).*loadMethod<R (T::*)(A)>(self))(detail::OpArg<P>::get(v));
         };
         if constexpr (NamedEnum<P>)
             for (auto& [v, n] : EnumNames<P>::values) info.enumNames.emplace_back(n);
@@ -246,6 +310,18 @@ public:
     void inherit();
 
 private:
+    template <class F>
+    static void storeMethod(OperationInfo& info, F fn) {
+        static_assert(sizeof(F) <= sizeof(info.method) && std::is_trivially_copyable_v<F>);
+        std::memcpy(info.method, &fn, sizeof(F));
+    }
+    template <class F>
+    static F loadMethod(const OperationInfo& info) {
+        F fn;
+        std::memcpy(&fn, info.method, sizeof(F));
+        return fn;
+    }
+
     ComponentType& type_;
     class Registry& registry_;
 };
@@ -257,16 +333,8 @@ public:
 
     template <class T>
     static bool declare(const char* name, void (*describe)(TypeBuilder<T>&)) {
-        declarations().push_back({name, typeid(T), [describe](Registry& r, ComponentType& type) {
-                                      type.cppType = typeid(T);
-                                      if constexpr (!std::is_abstract_v<T>)
-                                          type.create = [] { return std::make_unique<T>(); };
-                                      type.isInstance = [](const Component& c) {
-                                          return dynamic_cast<const T*>(&c) != nullptr;
-                                      };
-                                      TypeBuilder<T> b(type, r);
-                                      describe(b);
-                                  }});
+        declarations().push_back(
+            {name, typeid(T), &buildType<T>, reinterpret_cast<void (*)()>(describe)});
         return true;
     }
 
@@ -289,8 +357,18 @@ private:
     struct Declaration {
         std::string name;
         std::type_index type;
-        std::function<void(Registry&, ComponentType&)> build;
+        void (*build)(Registry&, ComponentType&, void (*describe)());
+        void (*describe)();
     };
+    template <class T>
+    static void buildType(Registry& r, ComponentType& type, void (*describe)()) {
+        type.cppType = typeid(T);
+        if constexpr (!std::is_abstract_v<T>)
+            type.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+        type.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        TypeBuilder<T> b(type, r);
+        reinterpret_cast<void (*)(TypeBuilder<T>&)>(describe)(b);
+    }
     static std::vector<Declaration>& declarations();
     Registry() = default;
     void buildAll();

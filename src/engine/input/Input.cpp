@@ -9,27 +9,16 @@
 #include "engine/core/PointerEvent.h"
 
 namespace engine {
-namespace {
-std::map<const Engine*, Input*>& registry() {
-    static std::map<const Engine*, Input*> r;
-    return r;
-}
-}  // namespace
-
 Input::Input(Engine& engine) : engine_(engine) {
-    registry()[&engine] = this;
     engine.addSystem(this);
 }
 
 Input::~Input() {
     engine_.removeSystem(this);
-    if (auto it = registry().find(&engine_); it != registry().end() && it->second == this)
-        registry().erase(it);
 }
 
 Input* Input::of(const Engine& engine) {
-    auto it = registry().find(&engine);
-    return it == registry().end() ? nullptr : it->second;
+    return engine.system<Input>();
 }
 
 void Input::pushPointerPressed(Vec2 screen) {

@@ -1,7 +1,6 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
-#include <map>
 
 #include "engine/physics/Collider.h"
 #include "engine/draw/Drawable.h"
@@ -10,18 +9,10 @@
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
-namespace {
-std::map<const Engine*, Physics*>& registry() {
-    static std::map<const Engine*, Physics*> r;
-    return r;
-}
-}  // namespace
-
 Physics::Physics(Engine& engine)
     : engine_(engine),
       flat_(std::make_unique<PhysicsWorld>(PhysicsKind::TwoD)),
       scene_(std::make_unique<PhysicsWorld>(PhysicsKind::ThreeD)) {
-    registry()[&engine] = this;
     engine.addSystem(this);
     // Whatever is already in the scene joins at once.
     for (Collider* c : engine.findComponents<Collider>())
@@ -32,13 +23,10 @@ Physics::Physics(Engine& engine)
 
 Physics::~Physics() {
     engine_.removeSystem(this);
-    if (auto it = registry().find(&engine_); it != registry().end() && it->second == this)
-        registry().erase(it);
 }
 
 Physics* Physics::of(const Engine& engine) {
-    auto it = registry().find(&engine);
-    return it == registry().end() ? nullptr : it->second;
+    return engine.system<Physics>();
 }
 
 PhysicsWorld& Physics::world(PhysicsKind kind) const {
