@@ -407,9 +407,6 @@ void DataLoader::Build::checkParallel() {
                 }
             }
         }
-        for (auto& rule : t->rules)
-            if (std::string message = rule.test(*pl.component); !message.empty())
-                errors.push_back({pl.file, jsonPointerChild(pl.pointer, rule.field), message});
     }
 }
 

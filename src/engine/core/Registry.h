@@ -191,13 +191,6 @@ public:
     std::vector<FieldEntry<Component>> fields;
     std::vector<OperationInfo> operations;
     std::vector<std::vector<std::string>> parallelArrays;
-    // Rules across fields, checked once a load has set them: a field name and a
-    // test that answers a message when the component breaks the rule.
-    struct Rule {
-        std::string field;
-        std::function<std::string(const Component&)> test;
-    };
-    std::vector<Rule> rules;
     std::vector<const ComponentType*> bases;
     bool (*isInstance)(const Component&) = nullptr;
 
@@ -297,14 +290,6 @@ public:
         type_.parallelArrays.push_back(std::move(fieldNames));
     }
 
-    // A rule the loaded values must keep; test answers an error message, or empty when
-    // they keep it. The error points at field.
-    void rule(std::string field, std::function<std::string(const T&)> test) {
-        type_.rules.push_back({std::move(field), [test = std::move(test)](const Component& c) {
-                                   return test(static_cast<const T&>(c));
-                               }});
-    }
-
     // Takes over the fields and operations of a registered base class.
     template <class Base>
     void inherit();
@@ -385,7 +370,6 @@ void TypeBuilder<T>::inherit() {
     for (auto& f : base.fields) type_.fields.push_back(f);
     for (auto& o : base.operations) type_.operations.push_back(o);
     for (auto& pa : base.parallelArrays) type_.parallelArrays.push_back(pa);
-    for (auto& r : base.rules) type_.rules.push_back(r);
     type_.bases.push_back(&base);
     for (auto* b : base.bases) type_.bases.push_back(b);
 }

@@ -15,4 +15,5 @@ public:
     std::vector<engine::Ref<engine::Object>> path;
 
     void onFirstFrame() override;
+    void checkAuthoring(engine::AuthoringCheck& check) const override;
 };

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/AuthoringCheck.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
@@ -44,12 +45,6 @@ PH_COMPONENT(PinSlider) {
     t.field("slider", &PinSlider::slider);
     t.op("ResetPinStatus", &PinSlider::ResetPinStatus);
     t.op("LockPin", &PinSlider::LockPin);
-    // Inverted limits would pin the bar to one end whichever way it is dragged.
-    t.rule("ydistanceMax", [](const PinSlider& s) -> std::string {
-        if (s.ydistanceMin < s.ydistanceMax) return {};
-        return "ydistanceMax (" + number(s.ydistanceMax) + ") must be above ydistanceMin (" +
-               number(s.ydistanceMin) + ")";
-    });
 }
 
 namespace {
@@ -198,4 +193,12 @@ std::vector<PlayerMove> PinSlider::playerMoves() const {
         moves.push_back(toRest);
     }
     return moves;
+}
+
+void PinSlider::checkAuthoring(engine::AuthoringCheck& check) const {
+    // Inverted limits would pin the bar to one end whichever way it is dragged.
+    if (ydistanceMin >= ydistanceMax)
+        check.error("ydistanceMax (" + number(ydistanceMax) + ") must be above ydistanceMin (" +
+                        number(ydistanceMin) + ")",
+                    "ydistanceMax");
 }

@@ -54,6 +54,7 @@ public:
     void onPointerDragged(const engine::PointerEvent& event) override;
     void onPointerReleased(const engine::PointerEvent& event) override;
     std::vector<PlayerMove> playerMoves() const override;
+    void checkAuthoring(engine::AuthoringCheck& check) const override;
 
 private:
     engine::Routine StartRoutine();

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/core/AuthoringCheck.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
+#include "game/core/AuthoringRules.h"
 
 PH_COMPONENT(Portal) {
     t.field("onPortalTrigger", &Portal::onPortalTrigger);
@@ -17,11 +19,6 @@ PH_COMPONENT(Portal) {
     t.field("LocalPosOfEnd", &Portal::LocalPosOfEnd);
     t.field("isVectorLocalPos", &Portal::isVectorLocalPos);
     t.op("MoveObjectToPoint", &Portal::MoveObjectToPoint);
-    // With no growth margin the scale only creeps towards its old size and never passes it.
-    t.rule("SizeMultiplier", [](const Portal& p) -> std::string {
-        if (p.SizeMultiplier > 0) return {};
-        return "SizeMultiplier must be above 0, or what comes out never finishes growing";
-    });
 }
 
 void Portal::onTriggerEntered3D(const engine::Contact& contact) {
@@ -103,4 +100,13 @@ void Portal::forget(const engine::Collider* collider, const engine::Vec3& scale)
     if (c != colliders.end()) colliders.erase(c);
     auto s = std::find(sizeOfObjects.begin(), sizeOfObjects.end(), scale);
     if (s != sizeOfObjects.end()) sizeOfObjects.erase(s);
+}
+
+void Portal::checkAuthoring(engine::AuthoringCheck& check) const {
+    // With no growth margin the scale only creeps towards its old size and never passes it.
+    if (SizeMultiplier <= 0)
+        check.error("SizeMultiplier must be above 0, or what comes out never finishes growing",
+                    "SizeMultiplier");
+    if (!AuthoringRules::hasTriggerCollider(object()))
+        check.error("the portal needs a trigger collider on its object, or nothing falls in");
 }

@@ -30,6 +30,7 @@ public:
     void MoveObjectToPoint(engine::Object* transform);
 
     void onTriggerEntered3D(const engine::Contact& contact) override;
+    void checkAuthoring(engine::AuthoringCheck& check) const override;
 
 private:
     engine::Routine MoveObjectWithDelay(engine::Ref<engine::Collider> collider,

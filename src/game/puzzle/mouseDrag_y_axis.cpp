@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/AuthoringCheck.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
@@ -24,10 +25,6 @@ PH_COMPONENT(mouseDrag_y_axis) {
     t.field("lastMousePos", &mouseDrag_y_axis::lastMousePos);
     t.field("MinPos", &mouseDrag_y_axis::MinPos);
     t.field("MaxPos", &mouseDrag_y_axis::MaxPos);
-    t.rule("MaxPos", [](const mouseDrag_y_axis& d) -> std::string {
-        if (d.MinPos <= d.MaxPos) return {};
-        return "MaxPos (" + number(d.MaxPos) + ") is below MinPos (" + number(d.MinPos) + ")";
-    });
 }
 
 void mouseDrag_y_axis::onPointerPressed(const engine::PointerEvent& event) {
@@ -57,4 +54,10 @@ std::vector<PlayerMove> mouseDrag_y_axis::playerMoves() const {
         moves.push_back(m);
     }
     return moves;
+}
+
+void mouseDrag_y_axis::checkAuthoring(engine::AuthoringCheck& check) const {
+    if (MinPos > MaxPos)
+        check.error("MaxPos (" + number(MaxPos) + ") is below MinPos (" + number(MinPos) + ")",
+                    "MaxPos");
 }

@@ -17,4 +17,5 @@ public:
     void onPointerPressed(const engine::PointerEvent& event) override;
     void onPointerDragged(const engine::PointerEvent& event) override;
     std::vector<PlayerMove> playerMoves() const override;
+    void checkAuthoring(engine::AuthoringCheck& check) const override;
 };
