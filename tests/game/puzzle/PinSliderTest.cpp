@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/ui/Slider.h"
+#include "game/level/LevelSpawner.h"
 #include "game/level/References.h"
 #include "game/puzzle/PinHandler.h"
 #include "game/puzzle/TimedSwitchRig.h"
@@ -191,6 +192,21 @@ TEST_F(PinSliderTest, TheWidgetShowsProgressFromTheGoalsSide) {
         const float a = height(s);
         EXPECT_FLOAT_EQ(widget->value, c.goalTop ? a : -a);
     }
+}
+
+// A press made while the level's overlay covers the house moves nothing until the next press.
+TEST_F(PinSliderTest, APressUnderTheOverlayIsIgnoredWithItsDrags) {
+    engine::Object& holder = object("Spawner", false);
+    auto* spawner = holder.addComponent<LevelSpawner>();
+    engine::Object& overlay = object("Overlay");
+    spawner->OverlayObject = &overlay;
+    references->spawner = spawner;
+    PinSlider* s = slider("Lift", true);
+    drag(s, 300, 20);
+    EXPECT_EQ(height(s), 0);
+    overlay.setActive(false);
+    drag(s, 300, 20);
+    EXPECT_GT(height(s), 0);
 }
 
 TEST_F(PinSliderTest, ItOffersADragToEachEndItIsNotAt) {
