@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
+#include "engine/draw/TrailRenderer.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "game/core/AuthoringRules.h"
@@ -50,6 +51,7 @@ void Portal::MoveObjectToPoint(engine::Object* transform) {
         engine::Object& o = c->object();
         o.setTag(kPrankItemsTag);
         o.setActive(false);
+        if (auto* trail = o.getComponent<engine::TrailRenderer>()) trail->setEnabled(false);
         engine::Transform& t = o.transform();
         initialScale = t.localScale();
         t.setLocalScale({0, 0, 0});
@@ -90,6 +92,7 @@ engine::Routine Portal::MoveObjectWithDelay(engine::Ref<engine::Collider> collid
     }
     if (auto* body = collider->object().getComponent<engine::Rigidbody3D>())
         body->setKinematic(false);
+    if (auto* trail = collider->object().getComponent<engine::TrailRenderer>()) trail->setEnabled(true);
     forget(collider.get(), scaleOfOBj);
     initialScale = {0, 0, 0};
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/draw/TrailRenderer.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody3D.h"
 #include "game/puzzle/TimedSwitchRig.h"
@@ -45,6 +46,7 @@ protected:
 
 TEST_F(PortalTest, ACapturedPropShrinksJumpsAndGrowsBackSlightlyLarger) {
     engine::BoxCollider* pie = prop("Pie", {2, 2, 2});
+    auto* trail = pie->object().addComponent<engine::TrailRenderer>();
     enter(pie);
     EXPECT_EQ(triggers, 1);
     ASSERT_EQ(portal->sizeOfObjects.size(), 1u);
@@ -60,11 +62,13 @@ TEST_F(PortalTest, ACapturedPropShrinksJumpsAndGrowsBackSlightlyLarger) {
     EXPECT_GT(scaleOf(pie).x, 1.0f);
     EXPECT_LT(scaleOf(pie).x, 2.0f);
     EXPECT_TRUE(body(pie)->isKinematic);  // still growing: physics waits
+    EXPECT_FALSE(trail->enabled());       // and no streak from the portal to the exit
 
     frames(120);
     EXPECT_GE(scaleOf(pie).x, 2.0f);
     EXPECT_LE(scaleOf(pie).x, 2.015f);
     EXPECT_FALSE(body(pie)->isKinematic);
+    EXPECT_TRUE(trail->enabled());
     EXPECT_TRUE(portal->colliders.empty());
     EXPECT_TRUE(portal->sizeOfObjects.empty());
     EXPECT_EQ(portal->initialScale, (Vec3{0, 0, 0}));
