@@ -7,12 +7,12 @@
 
 #include "engine/core/AuthoringCheck.h"
 #include "engine/core/Engine.h"
+#include "engine/draw/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
-#include "engine/input/Input.h"
-#include "game/level/LevelSpawner.h"
 #include "game/level/References.h"
+#include "game/puzzle/LevelInputGate.h"
 #include "game/puzzle/PinHandler.h"
 
 namespace {
@@ -58,10 +58,6 @@ float clampHeight(float y, float lo, float hi) {
     return std::min(std::max(y, lo), hi);
 }
 
-bool shown(const engine::Ref<engine::Object>& panel) {
-    return panel && panel->activeInHierarchy();
-}
-
 }  // namespace
 
 void PinSlider::onFirstFrame() {
@@ -94,15 +90,8 @@ bool PinSlider::atRest() const {
     return std::abs(transform().position().y - restingEnd()) < kAtEnd;
 }
 
-bool PinSlider::inputBlocked() const {
-    if (auto* input = engine::Input::of(engine()); input && input->isPointerOverUi()) return true;
-    if (!References::Instance) return false;
-    LevelSpawner* spawner = References::Instance->spawner.get();
-    return spawner && (shown(spawner->loadingPanel) || shown(spawner->OverlayObject));
-}
-
 void PinSlider::onPointerPressed(const engine::PointerEvent& event) {
-    pressed_ = !inputBlocked();
+    pressed_ = !LevelInputGate::blocked(engine());
     if (!pressed_) return;
     startPosY = event.screen.y;
     StartPositionSlider = transform().position().y;
@@ -176,14 +165,30 @@ void PinSlider::LockPin() {
     SliderState = PinState::LOCK;
 }
 
+float PinSlider::secondsToCross() const {
+    // The bar's speed is the finger's offset in pixels times dragSpeed, so whatever the
+    // distance, a finger held at the end gets there in 1 / (pixels a unit x dragSpeed).
+    float pixelsPerUnit = 150;
+    if (const engine::Camera* cam = engine::Camera::main(engine())) {
+        const engine::Vec3 p = transform().position();
+        pixelsPerUnit = std::abs(cam->worldToScreen({p.x, p.y + 1, p.z}).y -
+                                 cam->worldToScreen(p).y);
+    }
+    const float seconds = 1.25f / std::max(pixelsPerUnit * dragSpeed, 1e-3f);
+    return std::min(seconds, kLongestHold);
+}
+
 std::vector<PlayerMove> PinSlider::playerMoves() const {
     if (reachDest || !isActiveAndEnabled() || SliderState == PinState::LOCK) return {};
+    if (LevelInputGate::blocked(engine())) return {};  // a press now would be refused
+    if (dragSpeed <= 0) return {};  // it would not move however long it is held
     const engine::Vec3 p = transform().position();
     std::vector<PlayerMove> moves;
     PlayerMove toGoal;
     toGoal.kind = PlayerMove::Kind::Drag;
     toGoal.target = engine::Ref<engine::Object>(&object());
     toGoal.dragTo = {p.x, goalEnd(), p.z};
+    toGoal.holdSeconds = secondsToCross();
     toGoal.label = "drag " + object().name() + " to goal";
     moves.push_back(toGoal);
     if (!atRest()) {

@@ -39,6 +39,8 @@ public:
 
     // Seconds from the first frame to picking up the carried character.
     static constexpr float kAttachDelay = 0.1f;
+    // The most a listed drag holds the finger at the end, however slow the bar.
+    static constexpr float kLongestHold = 5;
 
     void ResetPinStatus();
     void LockPin();
@@ -62,7 +64,8 @@ private:
     void UnLockDepandentSliders();
     void IsReachCheck();
     bool CanOpenPin() const;
-    bool inputBlocked() const;
+    // How long a finger held at an end takes to bring the bar there.
+    float secondsToCross() const;
 
     engine::Ref<engine::Object> carried_;
     bool attached_ = false;

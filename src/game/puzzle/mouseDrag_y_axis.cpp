@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
+#include "game/puzzle/LevelInputGate.h"
 
 namespace {
 
@@ -28,10 +29,13 @@ PH_COMPONENT(mouseDrag_y_axis) {
 }
 
 void mouseDrag_y_axis::onPointerPressed(const engine::PointerEvent& event) {
+    // As with pins: the level's overlay and widgets keep the finger off the handle.
+    pressed_ = !LevelInputGate::blocked(engine());
     lastMousePos = {event.screen.x, event.screen.y, 0};
 }
 
 void mouseDrag_y_axis::onPointerDragged(const engine::PointerEvent& event) {
+    if (!pressed_) return;
     engine::Vec3 p = transform().position();
     const float y = p.y + (event.screen.y - lastMousePos.y) * dragSpeed;
     // min/max rather than std::clamp: limits the other way round must not be undefined.
@@ -41,7 +45,7 @@ void mouseDrag_y_axis::onPointerDragged(const engine::PointerEvent& event) {
 }
 
 std::vector<PlayerMove> mouseDrag_y_axis::playerMoves() const {
-    if (!isActiveAndEnabled()) return {};
+    if (!isActiveAndEnabled() || LevelInputGate::blocked(engine())) return {};
     const engine::Vec3 p = transform().position();
     std::vector<PlayerMove> moves;
     for (float end : {MaxPos, MinPos}) {

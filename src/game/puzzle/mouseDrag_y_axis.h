@@ -18,4 +18,7 @@ public:
     void onPointerDragged(const engine::PointerEvent& event) override;
     std::vector<PlayerMove> playerMoves() const override;
     void checkAuthoring(engine::AuthoringCheck& check) const override;
+
+private:
+    bool pressed_ = false;
 };

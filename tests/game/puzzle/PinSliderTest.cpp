@@ -202,6 +202,7 @@ TEST_F(PinSliderTest, APressUnderTheOverlayIsIgnoredWithItsDrags) {
     spawner->OverlayObject = &overlay;
     references->spawner = spawner;
     PinSlider* s = slider("Lift", true);
+    EXPECT_TRUE(s->playerMoves().empty());  // nothing to offer while a press would be refused
     drag(s, 300, 20);
     EXPECT_EQ(height(s), 0);
     overlay.setActive(false);
@@ -215,6 +216,8 @@ TEST_F(PinSliderTest, ItOffersADragToEachEndItIsNotAt) {
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(moves[0].kind, PlayerMove::Kind::Drag);
     EXPECT_EQ(moves[0].dragTo, (Vec3{1, 2, 0}));
+    // Held at the end, 150 px a unit away, it gets there in 1 / (150 x 0.01) s: with a margin.
+    EXPECT_NEAR(moves[0].holdSeconds, 1.25f / 1.5f, 1e-4f);
 
     drag(s, 60, 10);
     moves = s->playerMoves();
