@@ -74,7 +74,7 @@ void BannerAdSlot::load() {
     if (status == AdLoadingStatus::Loading || !view) return;
     AdReport::design(AdsGAEvents::BannerAd_Load);
     engine::AdRequest request = manager_.adRequest();
-    request.keywords.push_back(kKeyword);
+    request.keywords.emplace_back(kKeyword);
     view->load(request);
     status = AdLoadingStatus::Loading;
     AdReport::info("GT >> Admob:Banner:LoadRequest");
