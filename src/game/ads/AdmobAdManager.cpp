@@ -13,6 +13,7 @@
 #include "game/ads/AdMainThreadHop.h"
 #include "game/ads/AdReport.h"
 #include "game/ads/FirebaseAdmobPaidAdEvents.h"
+#include "game/analytics/ConsentGate.h"
 #include "game/analytics/GAHandler.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/PreferenceHandler.h"
@@ -46,12 +47,34 @@ void AdmobAdManager::onCreated() {
     gameStateSubscription_ = GameStateManager::OnGameStateChangedEvent.subscribe([self](GameState s) {
         if (AdmobAdManager* m = self.get()) m->OnGameStateChange(s);
     });
+    consentChangeSubscription_ = ConsentGate::OnAnswerChanged.subscribe([self] {
+        if (AdmobAdManager* m = self.get()) m->resendConsent();
+    });
 }
 
 void AdmobAdManager::onFirstFrame() {
     // A second manager stays inert: the service is initialised once.
     if (Instance != this) return;
     paidEvents = engine().findComponent<FirebaseAdmobPaidAdEvents>();
+    if (std::optional<bool> allowed = ConsentGate::mayStart()) {
+        consentAllows(*allowed);
+        return;
+    }
+    // Nothing may reach the ads service before the player has answered.
+    AdReport::info("GT >> Admob: waiting for the consent step before initialising");
+    engine::Ref<AdmobAdManager> self(this);
+    consentGateSubscription_ = ConsentGate::OnSettled.subscribe([self](bool allowed) {
+        if (AdmobAdManager* m = self.get()) m->consentAllows(allowed);
+    });
+}
+
+void AdmobAdManager::consentAllows(bool allowed) {
+    consentGateSubscription_.reset();
+    if (!allowed) {
+        engine::Log::warning("GT >> Admob: consent does not allow ad requests; no adverts this run");
+        return;
+    }
+    // The start-up of the first frame, counted from here.
     Init();
     LoadInterstitial();
     invoke("LoadRewardedVideo", 0.5f);
@@ -61,6 +84,8 @@ void AdmobAdManager::onDestroyed() {
     if (Instance != this) return;
     releaseInstance(*this);
     gameStateSubscription_.reset();
+    consentGateSubscription_.reset();
+    consentChangeSubscription_.reset();
     // Destroying drops the handlers, so nothing reaches a manager that is gone.
     firstInterstitial_.destroyAll();
     secondInterstitial_.destroyAll();
@@ -96,6 +121,7 @@ void AdmobAdManager::initializationComplete(const std::vector<engine::AdapterSta
             AdReport::info("GT >> Adapter: " + a.description + " not ready.");
         } else if (a.state == engine::AdapterState::Ready) {
             AdReport::info("GT >> Adapter: " + a.className + " is initialized.");
+            readyAdapters_.push_back(a.className);
             MediationAdapterConsent(a.className);
         }
     }
@@ -112,6 +138,7 @@ void AdmobAdManager::MediationAdapterConsent(const std::string& AdapterClassname
     auto has = [&](const char* part) { return AdapterClassname.find(part) != std::string::npos; };
     // What the player decided; unknown counts as no consent.
     const bool consent = playerConsent().value_or(false);
+    sentConsent_ = consent;
     if (has("tapjoy")) {
         AdReport::info("GT >> Tapjoy consent is send");
         Log("Admob:Consent:Tapjoy", true);
@@ -137,11 +164,18 @@ std::optional<bool> AdmobAdManager::playerConsent() {
     if (mediationConsentSource) return mediationConsentSource();
     const engine::ConsentService* service = engine::Services::consent();
     if (!service || service->consentStatus() == engine::ConsentStatus::Unknown) return std::nullopt;
-    return service->canRequestAds();
+    return service->personalDataConsent();
+}
+
+void AdmobAdManager::resendConsent() {
+    if (!IS_ADMOB_INITIALIZED || sentConsent_ == playerConsent().value_or(false)) return;
+    for (const std::string& adapter : readyAdapters_) MediationAdapterConsent(adapter);
 }
 
 engine::AdRequest AdmobAdManager::adRequest() const {
-    return {};
+    engine::AdRequest request;
+    request.nonPersonalised = !playerConsent().value_or(false);
+    return request;
 }
 
 bool AdmobAdManager::IsFirstLaunchOrAppUpdate() {

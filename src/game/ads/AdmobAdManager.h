@@ -157,6 +157,10 @@ private:
     friend class AppOpenAdSlot;
 
     void initializationComplete(const std::vector<engine::AdapterStatus>& adapters);
+    // The consent step has settled: start the adverts, or not for this run.
+    void consentAllows(bool allowed);
+    // The player's answer changed: each network hears the new one.
+    void resendConsent();
 
     // What every advert request of this run carries.
     engine::AdRequest adRequest() const;
@@ -176,6 +180,11 @@ private:
 
     engine::AdsService* ads_ = nullptr;
     engine::Subscription gameStateSubscription_;
+    engine::Subscription consentGateSubscription_;
+    engine::Subscription consentChangeSubscription_;
+    // The adapters that reported ready, and the consent they were last told.
+    std::vector<std::string> readyAdapters_;
+    std::optional<bool> sentConsent_;
     // Full-screen adverts the game asked to show and has not yet heard closed or failed.
     std::vector<std::shared_ptr<engine::FullScreenAd>> adsOnScreen_;
 };

@@ -145,8 +145,10 @@ TEST(AdmobAdManagerConsent, FirstMatchingNetworkGetsThePlayersConsent) {
         const auto events = rig.analytics.designEvents();
         if (c.designEvent) {
             EXPECT_EQ(events, std::vector<std::string>{c.designEvent});
-            // The network's own line comes first, then the design event's text.
-            const auto lines = rig.lines();
+            // The network's own line comes first, then the design event's text (the simulated
+            // network's record of the signal aside).
+            auto lines = rig.lines();
+            std::erase_if(lines, [](const std::string& l) { return l.rfind("ads: ", 0) == 0; });
             ASSERT_EQ(lines.size(), 2u);
             EXPECT_EQ(lines[1], c.designEvent);
         } else {
@@ -160,11 +162,11 @@ TEST(AdmobAdManagerConsent, WithoutASourceTheConsentServiceDecides) {
     auto settings = AdsRig::quickSettings();
     settings.adapters.clear();
     AdsRig rig(settings);
+    rig.startUp();
     engine::SimulatedConsentOptions options;
     options.region = engine::SimulatedConsentOptions::Region::Other;
     engine::SimulatedConsent consent(options);
     engine::Services::setConsent(&consent);
-    rig.startUp();
     rig.manager->MediationAdapterConsent("com.ads.applovin.Adapter");
     EXPECT_EQ(rig.sim->consentSignals().appLovinHasUserConsent, false);
 

@@ -14,6 +14,7 @@
 #include "game/ads/AdmobAdManager.h"
 #include "game/ads/FirebaseAdmobPaidAdEvents.h"
 #include "game/ads/SingularPaidEvent.h"
+#include "game/analytics/ConsentGate.h"
 #include "game/core/Utilities.h"
 #include "engine/core/Engine.h"
 #include "engine/util/Log.h"
@@ -52,6 +53,7 @@ public:
         : analytics(keepRecords), simSettings_(std::move(settings)) {
         engine::MainThreadQueue::clear();
         Utilities::resetToDefaults();
+        ConsentGate::reset();
         AdmobAdManager::mediationConsentSource = nullptr;
         AdmobAdManager::onRewardedAdReadyEvent = nullptr;
         AdmobAdManager::onAdsInitialized_Event.clear();
