@@ -85,7 +85,7 @@ void addConsentScriptCommands(ScriptRunner& runner, engine::SimulatedConsent& co
         if (args.size() > 1 ||
             (args.size() == 1 && args[0] != "personalised" && args[0] != "limited"))
             return c.fail("usage: consent-manage [personalised|limited]");
-        if (!consent.answerManage(args.empty() || args[0] == "personalised"))
+        if (!consent.answerManage(!args.empty() && args[0] == "personalised"))
             return c.fail("no consent form on screen");
         return Outcome::Next;
     });
