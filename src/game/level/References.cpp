@@ -33,3 +33,13 @@ void References::onBecameInactive() {
 void References::onDestroyed() {
     releaseInstance(*this);
 }
+
+void References::checkAuthoring(engine::AuthoringCheck& check) const {
+    // Claimed at creation, so its place in the scene does not matter; a second one would
+    // never be the one the level reads.
+    for (engine::Object* root : check.roots())
+        for (const References* r : root->getComponentsInChildren<References>(true)) {
+            if (r != this) check.error("a scene holds one References; this one would never be read");
+            return;
+        }
+}

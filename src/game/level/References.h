@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/core/AuthoringCheck.h"
 
 class GameplayManager;
 class LevelSpawner;
@@ -29,6 +30,7 @@ public:
     // The character's scene object, or null when the list has no such entry.
     engine::Object* character(int index) const;
 
+    void checkAuthoring(engine::AuthoringCheck& check) const override;
     void onCreated() override;
     void onBecameInactive() override;
     void onDestroyed() override;
