@@ -42,6 +42,12 @@ void AdmobAdManager::onCreated() {
         fill(interstitialAdID, "interstitial");
         fill(secondInterstitialAdID, "secondInterstitial");
         fill(rewardedAdID, "rewarded");
+        try {
+            appOpen_.minimumAwaySeconds = settings->getNumber(
+                "/ads/appOpenMinimumAwaySeconds", appOpen_.minimumAwaySeconds);
+        } catch (const engine::SettingsError& e) {
+            engine::Log::error(e.what());
+        }
     }
     engine::Ref<AdmobAdManager> self(this);
     gameStateSubscription_ = GameStateManager::OnGameStateChangedEvent.subscribe([self](GameState s) {

@@ -1,5 +1,6 @@
 #include "game/ads/AppOpenAdSlot.h"
 
+#include "engine/device/AppVisibility.h"
 #include "engine/services/AdsService.h"
 #include "game/ads/AdMainThreadHop.h"
 #include "game/ads/AdReport.h"
@@ -132,12 +133,18 @@ void AppOpenAdSlot::show() {
 void AppOpenAdSlot::applicationPaused(bool paused) {
     if (paused) {
         pausedWhileAdShowing = manager_.isFullScreenAdShowing;
+        hiddenSecondsAtPause_ = engine::AppVisibility::hiddenSeconds();
+        timesHiddenAtPause_ = engine::AppVisibility::timesHidden();
         return;
     }
     if (pausedWhileAdShowing) {
         pausedWhileAdShowing = false;
         return;
     }
+    // Covered by another window, or back after a moment: the player never left the game.
+    const bool hidden = engine::AppVisibility::timesHidden() != timesHiddenAtPause_;
+    const double away = engine::AppVisibility::hiddenSeconds() - hiddenSecondsAtPause_;
+    if (!hidden || away < minimumAwaySeconds) return;
     if (!manager_.isFullScreenAdShowing && !showing) show();
 }
 

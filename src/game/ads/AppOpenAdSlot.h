@@ -25,6 +25,9 @@ public:
     bool showOnLoad = false;
     bool showing = false;
     bool pausedWhileAdShowing = false;
+    // An app-open advert on return needs the game to have been out of sight this long; a
+    // window that only lost the focus was never away. "/ads/appOpenMinimumAwaySeconds".
+    double minimumAwaySeconds = 30.0;
 
     void load();
     bool ready() const;
@@ -39,4 +42,7 @@ private:
     void gone(const std::shared_ptr<engine::FullScreenAd>& ad);
 
     AdmobAdManager& manager_;
+    // Where the window's hidden time stood when the game went away.
+    double hiddenSecondsAtPause_ = 0.0;
+    int timesHiddenAtPause_ = 0;
 };

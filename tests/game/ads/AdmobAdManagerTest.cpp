@@ -788,12 +788,31 @@ TEST(AdmobAdManagerAppOpen, ResumeShowsOnlyAnAdvertYoungerThanFourHours) {
         AdmobAdManager& m = *rig.manager;
         ASSERT_TRUE(rig.runUntil([&] { return m.IsAppOpenAdReady(); }));
         rig.age(std::chrono::minutes(minutes));
-        rig.engine->applicationPause(true);
-        rig.engine->applicationPause(false);
+        rig.leaveAndReturn();
         EXPECT_EQ(rig.sim->isShowing(), shown);
         EXPECT_EQ(m.isAppOpenAdShowing, shown);
         // A stale advert is replaced instead.
         EXPECT_EQ(m.IS_APPOPEN_AD_REQUEST_SEND, !shown);
+    }
+}
+
+// A window that only lost the focus, or a short absence, brings no app-open advert.
+TEST(AdmobAdManagerAppOpen, OnlyAReturnFromLongEnoughOutOfSightShowsOne) {
+    struct Case {
+        bool hidden;
+        double seconds;
+        bool shown;
+    };
+    const Case cases[] = {{false, 600, false}, {true, 5, false}, {true, 29.5, false},
+                          {true, 30, true}, {true, 600, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.hidden ? "hidden " : "covered ") + std::to_string(c.seconds));
+        AdsRig rig;
+        rig.startUp();
+        AdmobAdManager& m = *rig.manager;
+        ASSERT_TRUE(rig.runUntil([&] { return m.IsAppOpenAdReady(); }));
+        rig.leaveAndReturn(c.seconds, c.hidden);
+        EXPECT_EQ(rig.sim->isShowing(), c.shown);
     }
 }
 
@@ -833,8 +852,7 @@ TEST(AdmobAdManagerAppOpen, ReturningFromAnotherAdvertShowsNoneButTheNextReturnD
         EXPECT_FALSE(rig.sim->isShowing());
         EXPECT_EQ(rig.analytics.countDesign("Admob:AppOpenAd:ShowCall"), 0);
 
-        rig.engine->applicationPause(true);
-        rig.engine->applicationPause(false);
+        rig.leaveAndReturn();
         EXPECT_TRUE(rig.sim->isShowing());
         EXPECT_EQ(rig.analytics.countDesign("Admob:AppOpenAd:ShowCall"), 1);
     }
@@ -845,12 +863,10 @@ TEST(AdmobAdManagerAppOpen, ReturningWhileItIsOnScreenDoesNothing) {
     rig.startUp();
     AdmobAdManager& m = *rig.manager;
     ASSERT_TRUE(rig.runUntil([&] { return m.IsAppOpenAdReady(); }));
-    rig.engine->applicationPause(true);
-    rig.engine->applicationPause(false);
+    rig.leaveAndReturn();
     ASSERT_TRUE(m.isAppOpenAdShowing);
     rig.run(0.5);
-    rig.engine->applicationPause(true);
-    rig.engine->applicationPause(false);
+    rig.leaveAndReturn();
     rig.run(0.5);
     EXPECT_EQ(rig.analytics.countDesign("Admob:AppOpenAd:ShowCall"), 1);
     EXPECT_EQ(requests(rig, kAppOpen), 1);

@@ -19,6 +19,7 @@
 #include "engine/core/Engine.h"
 #include "engine/util/Log.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/device/AppVisibility.h"
 #include "engine/data/PreferenceStore.h"
 #include "engine/services/Services.h"
 #include "engine/data/Settings.h"
@@ -54,6 +55,8 @@ public:
         engine::MainThreadQueue::clear();
         Utilities::resetToDefaults();
         ConsentGate::reset();
+        engine::AppVisibility::reset();
+        engine::AppVisibility::setClock([this] { return awayClock_; });
         AdmobAdManager::mediationConsentSource = nullptr;
         AdmobAdManager::onRewardedAdReadyEvent = nullptr;
         AdmobAdManager::onAdsInitialized_Event.clear();
@@ -85,6 +88,7 @@ public:
         AdmobAdManager::onRewardedAdReadyEvent = nullptr;
         AdmobAdManager::onAdsInitialized_Event.clear();
         Utilities::resetToDefaults();
+        engine::AppVisibility::reset();
     }
 
     AdsRig(const AdsRig&) = delete;
@@ -117,6 +121,16 @@ public:
     void startUp() {
         step();
         step();
+    }
+
+    // The player leaves the game and comes back: minimised (hidden) or only covered by another
+    // window, for that many seconds.
+    void leaveAndReturn(double awaySeconds = 60.0, bool hidden = true) {
+        engine->applicationPause(true);
+        if (hidden) engine::AppVisibility::setHidden(true);
+        awayClock_ += awaySeconds;
+        engine::AppVisibility::setHidden(false);
+        engine->applicationPause(false);
     }
 
     void setRemoveAds(bool on) { store_->setInt("RemoveAds", on ? 1 : 0); }
@@ -176,6 +190,7 @@ private:
     TempDirectory dir_;
     std::unique_ptr<engine::Settings> settingsFile_;
     std::unique_ptr<engine::PreferenceStore> store_;
+    double awayClock_ = 0.0;
     mutable std::mutex logMutex_;
     std::vector<std::string> lines_;
 };
