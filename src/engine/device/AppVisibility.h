@@ -21,6 +21,7 @@ public:
 
     // Seconds on a steady clock; tests move it by hand. Empty: the steady clock.
     static void setClock(std::function<double()> clock);
+    static bool hasOwnClock() { return static_cast<bool>(clock_); }
     static void reset();
 
 private:

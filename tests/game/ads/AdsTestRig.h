@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "support/ScopedGlobals.h"
 #include "support/TempDirectory.h"
 #include "LockedRecordingAnalytics.h"
 #include "game/ads/AdmobAdManager.h"
 #include "game/ads/FirebaseAdmobPaidAdEvents.h"
 #include "game/ads/SingularPaidEvent.h"
-#include "game/analytics/ConsentGate.h"
 #include "game/core/Utilities.h"
 #include "engine/core/Engine.h"
 #include "engine/util/Log.h"
@@ -52,14 +52,7 @@ public:
     explicit AdsRig(engine::SimulatedAdsSettings settings = quickSettings(),
                     bool keepRecords = true)
         : analytics(keepRecords), simSettings_(std::move(settings)) {
-        engine::MainThreadQueue::clear();
-        Utilities::resetToDefaults();
-        ConsentGate::reset();
-        engine::AppVisibility::reset();
         engine::AppVisibility::setClock([this] { return awayClock_; });
-        AdmobAdManager::mediationConsentSource = nullptr;
-        AdmobAdManager::onRewardedAdReadyEvent = nullptr;
-        AdmobAdManager::onAdsInitialized_Event.clear();
         settingsFile_ = std::make_unique<engine::Settings>(
             engine::Settings::load(engine::Settings::defaultFile()));
         engine::Settings::setCurrent(settingsFile_.get());
@@ -79,16 +72,7 @@ public:
 
     ~AdsRig() {
         stop();
-        engine::Services::clear();
-        engine::Log::setSink(nullptr);
-        engine::Log::setEchoToStderr(true);
-        engine::PreferenceStore::setCurrent(nullptr);
-        engine::Settings::setCurrent(nullptr);
-        AdmobAdManager::mediationConsentSource = nullptr;
-        AdmobAdManager::onRewardedAdReadyEvent = nullptr;
-        AdmobAdManager::onAdsInitialized_Event.clear();
-        Utilities::resetToDefaults();
-        engine::AppVisibility::reset();
+        globals_.reset();
     }
 
     AdsRig(const AdsRig&) = delete;
@@ -151,6 +135,11 @@ public:
         lines_.clear();
     }
 
+private:
+    // First, so it puts the globals back after everything they point to is gone.
+    ScopedGlobals globals_;
+
+public:
     LockedRecordingAnalytics analytics;
     engine::SimulatedAttribution attribution{{{}, "test-dev-key"}};
     engine::SimulatedAppAnalytics appAnalytics{{}};

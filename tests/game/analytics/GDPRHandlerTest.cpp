@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ScopedGlobals.h"
 #include "support/TempDirectory.h"
 #include "game/analytics/ConsentGate.h"
 #include "game/analytics/UMPConsentManager.h"
@@ -34,8 +35,6 @@ namespace {
 class GDPRHandlerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        UMPConsentManager::consentCallback.clear();
-        UMPConsentManager::consentUpdatedCallback = nullptr;
         settings = std::make_unique<engine::Settings>(
             engine::Settings::load(engine::Settings::defaultFile()));
         engine::Settings::setCurrent(settings.get());
@@ -47,14 +46,8 @@ protected:
     }
     void TearDown() override {
         game.reset();
-        engine::Services::clear();
+        globals_.reset();
         service.reset();
-        UMPConsentManager::consentCallback.clear();
-        UMPConsentManager::consentUpdatedCallback = nullptr;
-        engine::PreferenceStore::setCurrent(nullptr);
-        engine::Settings::setCurrent(nullptr);
-        engine::Log::setSink(nullptr);
-        engine::Log::setEchoToStderr(true);
     }
 
     void start(Region region = Region::EEA) {
@@ -99,6 +92,7 @@ protected:
         return std::find(log.begin(), log.end(), line) != log.end();
     }
 
+    ScopedGlobals globals_;
     TempDirectory dir;
     std::unique_ptr<engine::Settings> settings;
     std::unique_ptr<SimulatedConsent> service;
