@@ -135,6 +135,8 @@ void AppOpenAdSlot::applicationPaused(bool paused) {
         pausedWhileAdShowing = manager_.isFullScreenAdShowing;
         hiddenSecondsAtPause_ = engine::AppVisibility::hiddenSeconds();
         timesHiddenAtPause_ = engine::AppVisibility::timesHidden();
+        // The window may go out of sight just before the game hears it is paused.
+        hiddenAtPause_ = engine::AppVisibility::hidden();
         return;
     }
     if (pausedWhileAdShowing) {
@@ -142,7 +144,8 @@ void AppOpenAdSlot::applicationPaused(bool paused) {
         return;
     }
     // Covered by another window, or back after a moment: the player never left the game.
-    const bool hidden = engine::AppVisibility::timesHidden() != timesHiddenAtPause_;
+    const bool hidden =
+        hiddenAtPause_ || engine::AppVisibility::timesHidden() != timesHiddenAtPause_;
     const double away = engine::AppVisibility::hiddenSeconds() - hiddenSecondsAtPause_;
     if (!hidden || away < minimumAwaySeconds) return;
     if (!manager_.isFullScreenAdShowing && !showing) show();

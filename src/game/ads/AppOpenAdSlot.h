@@ -45,4 +45,5 @@ private:
     // Where the window's hidden time stood when the game went away.
     double hiddenSecondsAtPause_ = 0.0;
     int timesHiddenAtPause_ = 0;
+    bool hiddenAtPause_ = false;
 };

@@ -802,16 +802,19 @@ TEST(AdmobAdManagerAppOpen, OnlyAReturnFromLongEnoughOutOfSightShowsOne) {
         bool hidden;
         double seconds;
         bool shown;
+        bool hiddenFirst = false;
     };
-    const Case cases[] = {{false, 600, false}, {true, 5, false}, {true, 29.5, false},
-                          {true, 30, true}, {true, 600, true}};
+    const Case cases[] = {{false, 600, false},      {true, 5, false},  {true, 29.5, false},
+                          {true, 30, true},         {true, 600, true}, {true, 60, true, true},
+                          {true, 5, false, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.hidden ? "hidden " : "covered ") + std::to_string(c.seconds));
+        SCOPED_TRACE(std::string(c.hidden ? "hidden " : "covered ") + std::to_string(c.seconds) +
+                     (c.hiddenFirst ? ", hidden before the pause" : ""));
         AdsRig rig;
         rig.startUp();
         AdmobAdManager& m = *rig.manager;
         ASSERT_TRUE(rig.runUntil([&] { return m.IsAppOpenAdReady(); }));
-        rig.leaveAndReturn(c.seconds, c.hidden);
+        rig.leaveAndReturn(c.seconds, c.hidden, c.hiddenFirst);
         EXPECT_EQ(rig.sim->isShowing(), c.shown);
     }
 }

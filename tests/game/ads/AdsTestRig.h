@@ -109,7 +109,9 @@ public:
 
     // The player leaves the game and comes back: minimised (hidden) or only covered by another
     // window, for that many seconds.
-    void leaveAndReturn(double awaySeconds = 60.0, bool hidden = true) {
+    // `hiddenFirst`: the window goes out of sight just before the game hears of the pause.
+    void leaveAndReturn(double awaySeconds = 60.0, bool hidden = true, bool hiddenFirst = false) {
+        if (hidden && hiddenFirst) engine::AppVisibility::setHidden(true);
         engine->applicationPause(true);
         if (hidden) engine::AppVisibility::setHidden(true);
         awayClock_ += awaySeconds;
