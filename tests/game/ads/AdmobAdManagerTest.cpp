@@ -304,6 +304,7 @@ TEST(AdmobAdManagerConsentStep, ANewAnswerThroughThePrivacyOptionsIsSentAgain) {
     ASSERT_NE(GDPRHandler::Instance, nullptr);
     GDPRHandler::Instance->WithdrawConsent();
     ASSERT_TRUE(rig.formUp());
+    EXPECT_EQ(rig.consent->pendingForm(), engine::SimulatedConsent::FormKind::PrivacyOptions);
     rig.consent->answerDoNotConsent();
     rig.run(2);
     EXPECT_EQ(rig.signals(), (std::vector<std::optional<bool>>(3, false)));
