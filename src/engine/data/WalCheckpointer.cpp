@@ -1,0 +1,84 @@
+#include "engine/data/WalCheckpointer.h"
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include "engine/util/Log.h"
+
+namespace engine {
+
+WalCheckpointer::WalCheckpointer(std::filesystem::path file)
+    : file_(std::move(file)), worker_([this] { run(); }) {}
+
+WalCheckpointer::~WalCheckpointer() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    worker_.join();
+    sqlite3_close(db_);
+}
+
+void WalCheckpointer::request() {
+    {
+        std::lock_guard lock(mutex_);
+        ++requested_;
+    }
+    wake_.notify_one();
+}
+
+void WalCheckpointer::waitIdle() {
+    std::unique_lock lock(mutex_);
+    const std::uint64_t target = requested_;
+    served_.wait(lock, [&] { return done_ >= target; });
+}
+
+std::uint64_t WalCheckpointer::completed() const {
+    std::lock_guard lock(mutex_);
+    return completed_;
+}
+
+void WalCheckpointer::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return stopping_ || requested_ > done_; });
+        if (requested_ == done_) return;  // stopping with nothing left to do
+        const std::uint64_t target = requested_;
+        lock.unlock();
+        const bool ok = checkpoint();
+        lock.lock();
+        done_ = target;
+        if (ok) ++completed_;
+        served_.notify_all();
+    }
+}
+
+bool WalCheckpointer::checkpoint() {
+    auto report = [&](const std::string& why) {
+        // Once per failure streak; the commits themselves are still safe from a kill.
+        if (!failing_) Log::warning("checkpoint of " + file_.string() + ": " + why);
+        failing_ = true;
+        return false;
+    };
+    if (!db_) {
+        if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+            sqlite3_close(db_);
+            db_ = nullptr;
+            return report(why);
+        }
+        sqlite3_busy_timeout(db_, 1000);
+        // NORMAL still syncs around every checkpoint; only commits go unsynced.
+        sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    }
+    // PASSIVE never waits for the committing connection, so it never holds up a frame.
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) return report(sqlite3_errmsg(db_));
+    if (failing_) Log::info("checkpoint of " + file_.string() + " works again");
+    failing_ = false;
+    return rc == SQLITE_OK;
+}
+
+}  // namespace engine
