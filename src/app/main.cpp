@@ -102,6 +102,7 @@ int play(GameOptions game, const PlayOptions& p) {
     }
     engine::Engine eng(game.dataRoot);
     GameSystems systems(eng, windowed);
+    services->connect(eng);
     services->ads().setApplicationPauseHook(
         [&systems](bool paused) { systems.applicationPause(paused); });
     if (script) {
