@@ -182,6 +182,7 @@ int play(GameOptions game, const PlayOptions& p) {
         wo.consentPress = [&consentForm, screen = wo.screen](engine::Vec2 at) {
             return consentForm.press(screen, at);
         };
+        wo.afterFirstPresent = [&systems] { systems.openSound(); };
         wo.afterFrame = [&] {
             afterFrame();
             if (!script) return;
