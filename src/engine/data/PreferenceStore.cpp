@@ -230,6 +230,11 @@ void PreferenceStore::deleteAll() {
 }
 
 void PreferenceStore::flush() {
+    if (checkpointer_) {
+        // The fold and its syncs run on the checkpointer's thread, not in the caller's frame.
+        checkpointer_->request();
+        return;
+    }
     std::lock_guard lock(mutex_);
     if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) !=
         SQLITE_OK) {

@@ -45,10 +45,11 @@ public:
     void deleteKey(std::string_view key);
     void deleteAll();
 
-    // Folds the write-ahead log into the main file and syncs it, so the file
-    // alone holds everything, power cut or not. Blocks on the disk.
+    // Asks for the write-ahead log to be folded into the main file and synced, so
+    // the file alone holds everything, power cut or not. Does not wait for the disk;
+    // waitDurable does.
     void flush();
-    // Blocks until every write so far is safe from a power cut (tests, exit).
+    // Blocks until every write and flush so far is safe from a power cut (tests, exit).
     void waitDurable();
 
     const std::filesystem::path& file() const { return file_; }
