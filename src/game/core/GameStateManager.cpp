@@ -4,16 +4,18 @@
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 
+void GameStateManager::onCreated() {
+    claimInstance(*this, SingletonScope::Run, SingletonDuplicate::StayInert);
+}
+
 void GameStateManager::onFirstFrame() {
-    if (Instance) return;  // a later copy stays inert
-    Instance = this;
-    engine().markSurviveSceneLoads(object());
+    if (Instance != this) return;
     states.clear();
     states.push_back(GameState::MAINMENU);
 }
 
 void GameStateManager::onDestroyed() {
-    if (Instance == this) Instance = nullptr;
+    releaseInstance(*this);
 }
 
 GameState GameStateManager::GetCurrentGameState() const {
@@ -46,6 +48,13 @@ void GameStateManager::BackState() {
     }
     states.pop_back();
     if (!OnGameStateChangedEvent.empty()) OnGameStateChangedEvent.notify(GetCurrentGameState());
+}
+
+void GameStateManager::EnterLoadedScene(GameState state) {
+    previousGameState = GetCurrentGameState();
+    states.assign(1, GameState::MAINMENU);
+    if (state != GameState::MAINMENU) states.push_back(state);
+    if (!OnGameStateChangedEvent.empty()) OnGameStateChangedEvent.notify(state);
 }
 
 std::shared_ptr<engine::SceneLoad> GameStateManager::LoadSceneAsync(const std::string& scenePath) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/Singleton.h"
 #include "game/core/GameState.h"
 #include "engine/core/Component.h"
 #include "engine/util/Multicast.h"
@@ -12,14 +13,13 @@
 
 // The one stack of game states for the whole run. Every screen change is a
 // request here; subscribers hear about each change through one static event.
-class GameStateManager : public engine::Component {
+class GameStateManager : public engine::Component, public Singleton<GameStateManager> {
 public:
     using OnGameStateChanged = std::function<void(GameState state)>;
 
     // Handlers run in the order they were added.
     using ChangedEvent = engine::Multicast<GameState>;
 
-    static inline GameStateManager* Instance = nullptr;
     static inline ChangedEvent OnGameStateChangedEvent;
 
     std::vector<GameState> states;
@@ -28,8 +28,13 @@ public:
     GameState GetCurrentGameState() const;
     void ChangeGameState(GameState state);
     void BackState();
+    // A scene load through LOADING has landed: the stack says where the player is
+    // now ([MAINMENU] in the menu, the menu below GAMEPLAY in a level), so that
+    // back from the menu asks to quit and the stack does not grow with every trip.
+    void EnterLoadedScene(GameState state);
     std::shared_ptr<engine::SceneLoad> LoadSceneAsync(const std::string& scenePath);
 
+    void onCreated() override;
     void onFirstFrame() override;
     void onDestroyed() override;
 

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/core/AuthoringCheck.h"
 
 // The controller inside each level template: places the permanent characters,
 // switches on the house environment and ends the level for the level data.
@@ -19,12 +20,17 @@ public:
     engine::Ref<engine::Object> tutorialObject;
     std::vector<CharacterInitData> charactersInVarientLevel;
     engine::Ref<engine::Object> varientLevelObject;
+    // The ways the level is meant to be won, each the player's moves in order
+    // ("tap SlingPin, tap GatePin"); empty: any win is meant. The level explorer
+    // reports a win by any other order.
+    std::vector<std::string> intendedSolutions;
 
     void LevelComplete();
     void LevelFailed();
     void DisableHud(float time);
     void DisableDialogues();
 
+    void checkAuthoring(engine::AuthoringCheck& check) const override;
     void onFirstFrame() override;
 
     // Delayed calls by name.
