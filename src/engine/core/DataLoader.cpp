@@ -338,8 +338,9 @@ void DataLoader::Build::applyComponent(Object& o, const json& j, const std::stri
         auto made = Registry::instance().create(*type);
         target = o.addComponent(std::move(made));
     }
-    // Only types with parallel arrays are looked at again after the build.
-    if (!type->parallelArrays.empty()) placed.push_back({target, ctx.file, ptr});
+    // Looked at again after the build: types with parallel arrays, and all when validating.
+    if (!type->parallelArrays.empty() || loader.authoringChecks_)
+        placed.push_back({target, ctx.file, ptr});
     // The fields' context is this one with the owner set, put back as it was afterwards.
     Component* const outerOwner = ctx.owner;
     std::string outerField = std::move(ctx.field);
