@@ -95,6 +95,8 @@ public:
     }
     std::size_t objectCount() const;
     std::size_t componentCount() const { return components_.size() - deadComponents_; }
+    // Those whose class has per-frame work: the ones the frame calls.
+    std::size_t frameComponentCount() const { return perFrame_.size() - deadPerFrame_; }
 
     // Internal to the engine layer.
     void refreshTree(Object& root);
