@@ -142,6 +142,7 @@ public:
     void countScene(benchmark::State& state) const {
         state.counters["objects"] = static_cast<double>(engine_->objectCount());
         state.counters["components"] = static_cast<double>(engine_->componentCount());
+        state.counters["perFrame"] = static_cast<double>(engine_->frameComponentCount());
         // 1 while the level is still being played, so every level timed the same stretch.
         state.counters["playing"] =
             GameStateManager::Instance &&

@@ -1,5 +1,6 @@
 #include "app/GameServices.h"
 
+#include "engine/core/Engine.h"
 #include "engine/device/Application.h"
 #include "engine/util/Log.h"
 #include "engine/device/Reachability.h"
@@ -148,6 +149,13 @@ GameServices::~GameServices() {
     prefs_.reset();
     if (engine::Settings::current() == settings_.get()) engine::Settings::setCurrent(nullptr);
     engine::Log::closeFile();
+}
+
+void GameServices::connect(engine::Engine& engine) {
+    onPause_ = engine.pauseChanged().subscribe([this](bool paused) {
+        if (paused) analytics_->flush();
+    });
+    onSceneChange_ = engine.sceneChanging().subscribe([this] { analytics_->flush(); });
 }
 
 void GameServices::afterFrame(double realTime) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/data/PreferenceStore.h"
+#include "engine/util/Subscription.h"
 #include "engine/data/Settings.h"
 #include "services/SimulatedAds.h"
 #include "services/SimulatedAnalytics.h"
@@ -15,6 +16,10 @@
 #include "services/SimulatedNotifications.h"
 #include "services/SimulatedSimpleNotifications.h"
 #include "services/SimulatedSocial.h"
+
+namespace engine {
+class Engine;
+}
 
 // Everything a run of the game sets up before its first scene: settings, the
 // data directory and its log, the preference store and the simulated services.
@@ -45,6 +50,9 @@ public:
 
     // Once per frame, after the frame: the services' own clocks and queues.
     void afterFrame(double realTime);
+    // Queued analytics events are committed when the game is paused and before a scene changes
+    // (a likely moment for the player to leave), not only once a second.
+    void connect(engine::Engine& engine);
 
 private:
     GameServices() = default;
@@ -59,4 +67,6 @@ private:
     std::unique_ptr<engine::SimulatedSimpleNotifications> simpleNotifications_;
     std::unique_ptr<engine::SimulatedConsent> consent_;
     std::filesystem::path dataDir_;
+    engine::Subscription onPause_;
+    engine::Subscription onSceneChange_;
 };

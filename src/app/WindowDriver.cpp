@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -174,6 +175,17 @@ private:
     bool minimised_ = false;
 };
 
+// Measured on a display without a GPU: SDL's accelerated renderer is GL on a CPU
+// rasteriser there, 10-11 ms a frame and a 55 MB library, where SDL's software
+// renderer presenting the window's own surface takes 6.3 ms. So GL only where a
+// GPU can be reached: on Linux that is a direct-rendering node.
+bool gpuReachable() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().starts_with("renderD")) return true;
+    return false;
+}
+
 double framePeriod(SDL_Window* window) {
     SDL_DisplayMode mode{};
     if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0)
@@ -195,6 +207,9 @@ int WindowDriver::run(engine::Engine& engine, const WindowOptions& o) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // A renderer named in the environment wins over our choice.
+    const bool software = !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !gpuReachable();
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine::Log::error(std::string("No window: ") + SDL_GetError());
         return 1;
@@ -206,7 +221,9 @@ int WindowDriver::run(engine::Engine& engine, const WindowOptions& o) {
             std::max(1, o.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
         std::unique_ptr<SDL_Renderer, RendererDeleter> sdl;
         if (window) {
-            Uint32 flags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+            Uint32 flags = software ? SDL_RENDERER_SOFTWARE
+                                    : SDL_RENDERER_ACCELERATED |
+                                          (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
             sdl.reset(SDL_CreateRenderer(window.get(), -1, flags));
             if (!sdl) sdl.reset(SDL_CreateRenderer(window.get(), -1, 0));
         }
@@ -260,6 +277,7 @@ int WindowDriver::run(engine::Engine& engine, const WindowOptions& o) {
                 if (o.afterFrame) o.afterFrame();
                 renderer.draw(engine);
                 SDL_RenderPresent(sdl.get());
+                if (frames == 1 && o.afterFirstPresent) o.afterFirstPresent();
                 // A present that did not wait for the display (no vsync, or a driver that
                 // ignores it) is held back to the display's rate instead of spinning.
                 double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;

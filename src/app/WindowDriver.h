@@ -27,6 +27,8 @@ struct WindowOptions {
     std::optional<double> seconds;
     // Once per frame, after the frame and before drawing.
     std::function<void()> afterFrame;
+    // Once, after the first frame has been presented (the sound device opens there).
+    std::function<void()> afterFirstPresent;
     // The adverts drawn over the game. While it reports a full-screen advert, a press held by
     // the game is let go.
     std::function<engine::AdOverlayState()> overlay;

@@ -87,6 +87,7 @@ int play(GameOptions game, const PlayOptions& p) {
     }
     engine::Engine eng(game.dataRoot);
     GameSystems systems(eng, windowed);
+    services->connect(eng);
     services->ads().setApplicationPauseHook(
         [&systems](bool paused) { systems.applicationPause(paused); });
     if (script) {
@@ -171,6 +172,7 @@ int play(GameOptions game, const PlayOptions& p) {
         wo.consentPress = [&consentForm, screen = wo.screen](engine::Vec2 at) {
             return consentForm.press(screen, at);
         };
+        wo.afterFirstPresent = [&systems] { systems.openSound(); };
         wo.afterFrame = [&] {
             afterFrame();
             if (!script) return;
