@@ -22,6 +22,8 @@ public:
     engine::Ref<engine::Text> buildVersion;
 
     void OnButtonClick(const std::string& btnEvent);
+    // As the game has always shown it; the build's version agrees (a test checks).
+    static constexpr const char* kBuildVersionText = "Build version: 2.6";
     void SetBuildVersion();
     void UpdateUI() override;
 
