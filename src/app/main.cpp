@@ -293,6 +293,8 @@ int main(int argc, char** argv) {
     app.add_option("--remote-config", remoteConfig, "a JSON file that stands for the server");
     app.add_flag("--offline", game.offline, "no network");
     app.add_flag("--quiet", play_.quiet, "keep the debug log off the terminal");
+    app.add_flag("--verbose", game.verbose,
+                 "the whole debug log on the terminal (default: warnings and errors)");
     app.add_flag("--tall", play_.tall, "a taller phone screen (1080 x 2340)");
     app.add_option("--screenshot", play_.screenshot, "write a PNG of the screen");
     app.add_option("--screenshot-at", play_.screenshotAt, "when, in seconds (default 3)")

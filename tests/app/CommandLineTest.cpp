@@ -199,4 +199,18 @@ TEST(CommandLine, VersionIsTheBuildsAndTheSettingsAndPopupAgree) {
               std::string("Build version: ") + PH_VERSION);
 }
 
+// The terminal shows warnings and errors; --verbose the whole log, which the file always has.
+TEST(CommandLine, TheTerminalIsQuietUnlessVerbose) {
+    TempDirectory dir;
+    const std::string args = "--headless --frames 2 --data-dir " + dir.path().string();
+    Result normal = run(args);
+    EXPECT_EQ(normal.status, 0);
+    EXPECT_EQ(normal.out.find("GA:Init called"), std::string::npos) << normal.out;
+    Result verbose = run(args + " --verbose");
+    EXPECT_NE(verbose.out.find("GA:Init called"), std::string::npos) << verbose.out;
+    std::ifstream logFile(dir.path() / "prankhouse.log");
+    std::string log(std::istreambuf_iterator<char>(logFile), {});
+    EXPECT_NE(log.find("GA:Init called"), std::string::npos) << log;
+}
+
 }  // namespace
