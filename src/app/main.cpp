@@ -36,8 +36,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// PRANKHOUSE_DATA, else the data installed beside the binary
+// (<prefix>/bin/prankhouse and <prefix>/share/prankhouse/data), else the checkout's.
 fs::path defaultDataRoot() {
-    if (const char* env = std::getenv("PRANKHOUSE_DATA")) return env;
+    if (const char* env = std::getenv("PRANKHOUSE_DATA"); env && *env) return env;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path installed = exe.parent_path().parent_path() / "share" / "prankhouse" / "data";
+        if (fs::is_regular_file(installed / "settings.json", ec)) return installed;
+    }
     return PH_SOURCE_DATA_DIR;
 }
 
