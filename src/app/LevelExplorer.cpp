@@ -260,6 +260,8 @@ LevelExplorer::Run LevelExplorer::play(const Options& o, const Plan& plan) {
                     in.pushPointerMoved(*from + (*to - *from) * t);
                     step();
                 }
+                // A slider that moves while the finger is held needs the finger kept there.
+                for (double held = 0; held < m.holdSeconds; held += HeadlessDriver::kStep) step();
                 in.pushPointerReleased(*to);
             } else {
                 in.pushPointerReleased(*from);

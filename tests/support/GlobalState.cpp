@@ -31,7 +31,9 @@
 #include "game/audio/SoundsManager.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/Utilities.h"
+#include "game/level/GameManager_Old.h"
 #include "game/level/References.h"
+#include "game/level/UIManager.h"
 #include "game/menus/HUD.h"
 #include "game/menus/MenusManager.h"
 #include "game/notifications/MobileNotificationManager.h"
@@ -126,6 +128,8 @@ GlobalState::Fingerprint GlobalState::fingerprint() {
     PH_GLOBAL(HUD::_instance);
     PH_GLOBAL(AudioManager::_instance);
     PH_GLOBAL(GARemoteConfig::_remoteConfigInstance);
+    PH_GLOBAL(GameManager_Old::_instance);
+    PH_GLOBAL(UIManager::_instance);
 
     PH_GLOBAL(GameStateManager::OnGameStateChangedEvent);
     PH_GLOBAL(UMPConsentManager::consentCallback);
@@ -221,6 +225,8 @@ void GlobalState::resetAll() {
     HUD::_instance = nullptr;
     AudioManager::_instance = nullptr;
     GARemoteConfig::_remoteConfigInstance = nullptr;
+    GameManager_Old::_instance = nullptr;
+    UIManager::_instance = nullptr;
 
     GameStateManager::OnGameStateChangedEvent.clear();
     UMPConsentManager::consentCallback.clear();

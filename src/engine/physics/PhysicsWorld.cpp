@@ -22,6 +22,18 @@ constexpr float kMoveTolerance = 1e-4f;
 constexpr float kTurnTolerance = 1e-4f;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
+// A body slower than this for half a second is at rest.
+constexpr float kRestSpeed = 0.05f;
+constexpr float kRestTurn = 0.5f;
+constexpr int kRestSteps = 30;
+// A body striking a resting one faster than this sets it moving again.
+constexpr float kImpactSpeed = 0.5f;
+// A contact found again after a change of type is reported by the next step.
+constexpr std::uint64_t kHoldSteps = 2;
+// Each resting body checks what holds it up every few steps, in turn.
+constexpr std::uint64_t kSupportEvery = 4;
+constexpr float kSupportSlop = 0.02f;
+constexpr float kThawMargin = 0.05f;
 
 float wrapAngle(float a) {
     a = std::fmod(a + kPi, 2 * kPi);
@@ -236,6 +248,8 @@ void PhysicsWorld::flush() {
 }
 
 bool PhysicsWorld::reconcile(Entry& e) {
+    // Whatever changed is rebuilt from a body that moves again.
+    if (e.frozen) thaw(e);
     for (auto& s : e.removed) destroyFixtures(*s);
     e.removed.clear();
     std::erase_if(e.slots, [this](auto& s) {
@@ -401,8 +415,10 @@ void PhysicsWorld::destroyFixtures(Slot& s) {
     if (!s.fixtures.empty() && s.entry && s.entry->body) {
         b2Body* body = s.entry->body;
         wakeTouching(*body);
+        thawAround(*body, kThawMargin);
         for (b2Fixture* f : s.fixtures) {
             forgetManual(f);
+            forgetHeld(f);
             body->DestroyFixture(f);
         }
     }
@@ -412,8 +428,16 @@ void PhysicsWorld::destroyFixtures(Slot& s) {
 
 void PhysicsWorld::destroyBody(Entry& e) {
     if (!e.body) return;
+    if (e.frozen) {
+        e.frozen = false;
+        --frozen_;
+    }
+    thawAround(*e.body, kThawMargin);
     for (auto& s : e.slots) {
-        for (b2Fixture* f : s->fixtures) forgetManual(f);
+        for (b2Fixture* f : s->fixtures) {
+            forgetManual(f);
+            forgetHeld(f);
+        }
         s->fixtures.clear();
         s->built = false;
     }
@@ -446,6 +470,7 @@ void PhysicsWorld::wakeAround(b2Body& body) {
             if (other != &body && other->GetType() == b2_dynamicBody) other->SetAwake(true);
             return true;
         });
+    thawAround(body, kThawMargin);
 }
 
 void PhysicsWorld::readPose(Entry& e, Vec3& position) {
@@ -470,9 +495,11 @@ void PhysicsWorld::readPose(Entry& e, Vec3& position) {
 void PhysicsWorld::step(float dt) {
     flush();
     syncIn(dt);
+    refindContacts();
     world_.Step(dt, kVelocityIterations, kPositionIterations);
     updateManualPairs();
     syncOut();
+    restPass();
 }
 
 void PhysicsWorld::syncIn(float dt) {
@@ -496,7 +523,22 @@ void PhysicsWorld::syncIn(float dt) {
         Vec2 d = p - e.position;
         bool moved = std::abs(d.x) > kMoveTolerance || std::abs(d.y) > kMoveTolerance ||
                      std::abs(wrapAngle(e.frame.angle - e.angle)) > kTurnTolerance;
+        if (type == b2_kinematicBody && frozen_ > 0) {
+            b2Vec2 v = body.GetLinearVelocity();
+            float reach = (moved ? std::max(std::abs(d.x), std::abs(d.y)) : 0) +
+                          (std::abs(v.x) + std::abs(v.y)) * dt;
+            if (reach > 0) thawAround(body, reach + kThawMargin);
+        }
         if (!moved) continue;
+        if (e.frozen) {
+            // Code placing a resting body sets it moving again.
+            thaw(e);
+            body.SetTransform({p.x, p.y}, e.bodyAngle + wrapAngle(e.frame.angle - e.angle));
+            e.bodyAngle += wrapAngle(e.frame.angle - e.angle);
+            e.position = p;
+            e.angle = e.frame.angle;
+            continue;
+        }
         if (type == b2_kinematicBody) {
             // Steered rather than placed, so what it pushes is carried along.
             e.steered = true;
@@ -562,11 +604,215 @@ void PhysicsWorld::syncOut() {
 // --- contacts ---------------------------------------------------------------
 
 void PhysicsWorld::BeginContact(b2Contact* contact) {
-    touch(contact->GetFixtureA(), contact->GetFixtureB(), contact);
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    if (frozen_ > 0 && !fa->IsSensor() && !fb->IsSensor()) {
+        // A resting body struck hard moves again, after the step.
+        for (auto [still, moving] :
+             {std::pair{fa->GetBody(), fb->GetBody()}, std::pair{fb->GetBody(), fa->GetBody()}}) {
+            Entry* e = entryOf(still);
+            if (e && e->frozen && moving->GetType() == b2_dynamicBody &&
+                moving->GetLinearVelocity().LengthSquared() > kImpactSpeed * kImpactSpeed)
+                toThaw_.push_back(e->object);
+        }
+    }
+    if (!held_.empty()) {
+        auto it = held_.find(fa < fb ? ManualPair{fa, fb} : ManualPair{fb, fa});
+        if (it != held_.end()) {
+            // Found again after a change of type: it never stopped touching.
+            held_.erase(it);
+            return;
+        }
+    }
+    touch(fa, fb, contact);
 }
 
 void PhysicsWorld::EndContact(b2Contact* contact) {
-    untouch(contact->GetFixtureA(), contact->GetFixtureB());
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    if (holding_) {
+        auto* sa = reinterpret_cast<Slot*>(fa->GetUserData().pointer);
+        auto* sb = reinterpret_cast<Slot*>(fb->GetUserData().pointer);
+        if (sa && sb && sa != sb) {
+            ManualPair key = fa < fb ? ManualPair{fa, fb} : ManualPair{fb, fa};
+            held_[key] = UINT64_MAX;
+            // Only a body that can thaw needs to find its pairs again.
+            for (b2Body* b : {fa->GetBody(), fb->GetBody()})
+                if (Entry* e = entryOf(b);
+                    e && e->rigidRaw && e->rigidbody && e->rigidRaw->freezeAtRest)
+                    e->held.emplace_back(key.a, key.b);
+        }
+        return;
+    }
+    if (frozen_ > 0 && !fa->IsSensor() && !fb->IsSensor()) {
+        // What held a resting body up has gone from under it.
+        for (auto [still, moving] :
+             {std::pair{fa->GetBody(), fb->GetBody()}, std::pair{fb->GetBody(), fa->GetBody()}}) {
+            Entry* e = entryOf(still);
+            if (e && e->frozen && moving->GetType() == b2_dynamicBody &&
+                moving->GetPosition().y < still->GetPosition().y)
+                toThaw_.push_back(e->object);
+        }
+    }
+    untouch(fa, fb);
+}
+
+// --- resting bodies ---------------------------------------------------------
+
+PhysicsWorld::Entry* PhysicsWorld::entryOf(b2Body* body) {
+    return body ? reinterpret_cast<Entry*>(body->GetUserData().pointer) : nullptr;
+}
+
+void PhysicsWorld::restPass() {
+    ++steps_;
+    if (!toThaw_.empty()) {
+        auto list = std::move(toThaw_);
+        toThaw_.clear();
+        for (auto& ref : list)
+            if (Object* o = ref.get())
+                if (Entry* e = findEntry(*o); e && e->frozen) thaw(*e);
+    }
+    std::uint64_t index = 0;
+    for (auto& owned : entries_) {
+        Entry& e = *owned;
+        PhysicsBody* rb = e.rigidRaw && e.rigidbody ? e.rigidRaw : nullptr;
+        if (!e.body || !rb) continue;
+        if (!rb->freezeAtRest) {
+            // Switched off while resting: it moves again.
+            if (e.frozen) thaw(e);
+            continue;
+        }
+        if (e.frozen) {
+            if ((++index + steps_) % kSupportEvery == 0 && !supported(e)) thaw(e);
+            continue;
+        }
+        b2Body& b = *e.body;
+        if (b.GetType() != b2_dynamicBody) continue;
+        if (b.GetLinearVelocity().LengthSquared() < kRestSpeed * kRestSpeed &&
+            std::abs(b.GetAngularVelocity()) < kRestTurn) {
+            if (++e.restSteps >= kRestSteps) freeze(e);
+        } else {
+            e.restSteps = 0;
+        }
+    }
+    refindContacts();
+    for (auto it = held_.begin(); it != held_.end();) {
+        if (it->second <= steps_) {
+            // Not found again: it parted while the body changed.
+            ManualPair m = it->first;
+            it = held_.erase(it);
+            untouch(m.a, m.b);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void PhysicsWorld::freeze(Entry& e) {
+    holding_ = true;
+    e.body->SetType(b2_staticBody);
+    holding_ = false;
+    e.frozen = true;
+    e.restSteps = 0;
+    ++frozen_;
+    typeChanged_ = true;
+}
+
+// Box2D finds the contacts of a body whose type changed only at the end of its
+// next step; its neighbours would fall through it for that step.
+void PhysicsWorld::refindContacts() {
+    if (!typeChanged_) return;
+    typeChanged_ = false;
+    const_cast<b2ContactManager&>(world_.GetContactManager()).FindNewContacts();
+}
+
+void PhysicsWorld::thaw(Entry& e) {
+    if (!e.frozen || !e.body) return;
+    e.frozen = false;
+    --frozen_;
+    e.restSteps = 0;
+    holding_ = true;
+    e.body->SetType(b2_dynamicBody);
+    holding_ = false;
+    applyMass(e);
+    e.body->SetAwake(true);
+    typeChanged_ = true;
+    for (auto [a, b] : e.held)
+        if (auto it = held_.find(ManualPair{a, b}); it != held_.end())
+            it->second = std::min(it->second, steps_ + kHoldSteps);
+    e.held.clear();
+}
+
+void PhysicsWorld::thaw(PhysicsBody& rb) {
+    if (Entry* e = findEntry(rb.object()); e && e->rigidRaw == &rb) thaw(*e);
+}
+
+void PhysicsWorld::thawAround(b2Body& body, float margin) {
+    if (frozen_ == 0) return;
+    std::vector<Entry*> found;
+    for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+        b2AABB box = f->GetAABB(0);
+        box.lowerBound -= b2Vec2(margin, margin);
+        box.upperBound += b2Vec2(margin, margin);
+        queryAABB(world_, box, [&](b2Fixture* g) {
+            Entry* e = entryOf(g->GetBody());
+            if (e && e->frozen && g->GetBody() != &body) found.push_back(e);
+            return true;
+        });
+    }
+    for (Entry* e : found) thaw(*e);
+}
+
+bool PhysicsWorld::supported(const Entry& e) const {
+    const b2Body* body = e.body;
+    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        if (f->IsSensor()) continue;
+        b2AABB box = f->GetAABB(0);
+        box.lowerBound -= b2Vec2(kSupportSlop, kSupportSlop);
+        box.upperBound += b2Vec2(kSupportSlop, kSupportSlop);
+        const bool round = f->GetType() == b2Shape::e_circle;
+        b2CircleShape own;
+        if (round) {
+            own = *static_cast<const b2CircleShape*>(f->GetShape());
+            own.m_radius += kSupportSlop;
+        }
+        const b2Vec2 mine = b2Mul(body->GetTransform(), round ? own.m_p : b2Vec2_zero);
+        bool held = false;
+        queryAABB(world_, box, [&](b2Fixture* g) {
+            const b2Body* other = g->GetBody();
+            if (other == body || g->IsSensor()) return true;
+            if (!round) {
+                held = true;
+                return false;
+            }
+            if (g->GetType() == b2Shape::e_circle) {
+                // Another ball holds this one up only from below.
+                auto* c = static_cast<const b2CircleShape*>(g->GetShape());
+                if (b2Mul(other->GetTransform(), c->m_p).y >= mine.y - 0.01f) return true;
+            }
+            if (b2TestOverlap(&own, 0, g->GetShape(), 0, body->GetTransform(),
+                              other->GetTransform())) {
+                held = true;
+                return false;
+            }
+            return true;
+        });
+        if (held) return true;
+    }
+    return false;
+}
+
+void PhysicsWorld::forgetHeld(b2Fixture* f) {
+    if (held_.empty()) return;
+    for (auto it = held_.begin(); it != held_.end();) {
+        if (it->first.a == f || it->first.b == f) {
+            ManualPair m = it->first;
+            it = held_.erase(it);
+            untouch(m.a, m.b);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void PhysicsWorld::touch(b2Fixture* fa, b2Fixture* fb, b2Contact* contact) {

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -38,6 +39,7 @@ public:
     void attach(PhysicsBody& body);
     void detach(PhysicsBody& body);
     void bodyChanged(PhysicsBody& body);
+    void thaw(PhysicsBody& body);
 
     // Builds, rebuilds and removes what changed.
     void flush();
@@ -54,6 +56,7 @@ public:
 
     std::size_t bodyCount() const;
     std::size_t awakeBodyCount() const;
+    std::size_t frozenBodyCount() const { return frozen_; }
 
 private:
     struct Entry;
@@ -96,6 +99,11 @@ private:
         float targetAngle = 0;
         b2Vec2 keptVelocity{0, 0};
         float keptAngular = 0;
+        // Resting bodies are made static while they rest (freezeAtRest).
+        bool frozen = false;
+        int restSteps = 0;
+        // Pairs of this body in held_, so a thaw need not look through them all.
+        std::vector<std::pair<b2Fixture*, b2Fixture*>> held;
     };
     struct PairKey {
         std::uint64_t lo, hi;
@@ -135,6 +143,16 @@ private:
     void updateManualPairs();
     void forgetManual(b2Fixture* fixture);
 
+    // Resting bodies: freezing, thawing and what was touching across the change.
+    void restPass();
+    void freeze(Entry& entry);
+    void thaw(Entry& entry);
+    void thawAround(b2Body& body, float margin);
+    bool supported(const Entry& entry) const;
+    void refindContacts();
+    void forgetHeld(b2Fixture* fixture);
+    static Entry* entryOf(b2Body* body);
+
     Entry& entryFor(Object& object);
     Entry* findEntry(const Object& object) const;
     void markDirty(Entry& entry);
@@ -162,6 +180,14 @@ private:
     std::vector<PairKey> changed_;
     std::vector<ManualPair> manual_;
     std::size_t kinematicBodies_ = 0;
+    // Touching pairs whose contact Box2D dropped while a body froze or thawed:
+    // still touching for the game until the contact comes back or the hold ends.
+    std::map<ManualPair, std::uint64_t> held_;
+    bool holding_ = false;
+    bool typeChanged_ = false;
+    std::vector<Ref<Object>> toThaw_;
+    std::uint64_t steps_ = 0;
+    std::size_t frozen_ = 0;
 };
 
 }  // namespace engine
