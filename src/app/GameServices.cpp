@@ -40,6 +40,7 @@ std::unique_ptr<GameServices> GameServices::start(const GameOptions& o, std::str
     std::unique_ptr<GameServices> s(new GameServices());
     engine::Application::setHeadless(o.headless);
     engine::Log::setEchoToStderr(!o.quiet);
+    engine::Log::setStderrLevel(o.verbose ? engine::Log::Level::Info : engine::Log::Level::Warning);
     try {
         s->settings_ = std::make_unique<engine::Settings>(
             engine::Settings::load(o.dataRoot / "settings.json"));
@@ -54,7 +55,7 @@ std::unique_ptr<GameServices> GameServices::start(const GameOptions& o, std::str
         return nullptr;
     }
     s->dataDir_ = engine::Application::dataDirectory();
-    engine::Log::openFile(s->dataDir_ / "prankhouse.log");
+    engine::Log::openFile(s->dataDir_ / "prankhouse.log", kOldLogsKept);
     engine::Reachability::setOffline(o.offline);
 
     s->prefs_ = openPrefs(s->dataDir_ / "prefs.sqlite", error);

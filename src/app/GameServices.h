@@ -29,7 +29,8 @@ struct GameOptions {
     std::filesystem::path remoteConfig;  // stands for the remote-configuration server
     bool offline = false;
     bool headless = false;
-    bool quiet = false;
+    bool quiet = false;    // nothing from the log on the terminal
+    bool verbose = false;  // every line of the log on the terminal, not only the warnings
     bool adsOnWorkerThread = false;
     std::string consentRegion;           // empty: the settings' region
     std::string notificationPermission;  // empty: the settings' choice, else granted on request
@@ -37,6 +38,9 @@ struct GameOptions {
 
 class GameServices {
 public:
+    // The logs of this many earlier runs stay beside the current one (prankhouse.log.1 ...).
+    static constexpr int kOldLogsKept = 4;
+
     // Null, with the reason in error, when something essential is unusable.
     static std::unique_ptr<GameServices> start(const GameOptions& options, std::string& error);
     ~GameServices();
