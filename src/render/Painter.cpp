@@ -141,6 +141,8 @@ void Painter::fillFringe(const std::vector<Vec2>& points, const Color& color) {
     constexpr float kWidth = 1.0f;
     constexpr float kMaxMiter = 2.0f;  // a sharp corner's fringe stops short of a spike
     constexpr float kPiece = 12.0f;    // pixels of edge a fringe triangle pair covers
+    constexpr float kSmallestSmoothed = 150.0f;  // square pixels
+    constexpr float kShortestSmoothed = 3.0f;    // pixels of edge
     const std::size_t n = points.size();
     float area = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -148,7 +150,8 @@ void Painter::fillFringe(const std::vector<Vec2>& points, const Color& color) {
         const Vec2& b = points[(i + 1) % n];
         area += a.x * b.y - b.x * a.y;
     }
-    if (std::abs(area) < 1.0f) return;  // thinner than a pixel: nothing to smooth
+    // A small shape's steps are too few to see, and the fringe would cost it more than its fill.
+    if (std::abs(area) < 2 * kSmallestSmoothed) return;
     const float side = area > 0 ? 1.0f : -1.0f;
     // Outward unit normal of the edge from i to i + 1 (y down).
     auto normal = [&](std::size_t i) {
@@ -178,6 +181,8 @@ void Painter::fillFringe(const std::vector<Vec2>& points, const Color& color) {
         const Vec2 d = points[j] - points[i];
         // A level or upright edge has no steps to smooth.
         if (std::abs(d.x) < 0.5f || std::abs(d.y) < 0.5f) continue;
+        // Nor does an edge shorter than a step or two (the many sides of a round outline).
+        if (std::abs(d.x) + std::abs(d.y) < kShortestSmoothed) continue;
         // Short pieces: the software rasteriser walks each triangle's bounding box, and a
         // long slanted sliver's box is mostly empty.
         const int pieces = std::max(1, static_cast<int>(std::ceil(d.length() / kPiece)));
