@@ -35,6 +35,7 @@
 #include "game/level/References.h"
 #include "game/level/UIManager.h"
 #include "game/menus/HUD.h"
+#include "game/level/FeedbackEffects.h"
 #include "game/menus/MenusManager.h"
 #include "game/notifications/MobileNotificationManager.h"
 
@@ -130,6 +131,8 @@ GlobalState::Fingerprint GlobalState::fingerprint() {
     PH_GLOBAL(GARemoteConfig::_remoteConfigInstance);
     PH_GLOBAL(GameManager_Old::_instance);
     PH_GLOBAL(UIManager::_instance);
+    PH_GLOBAL(FeedbackEffects::Instance);
+    PH_GLOBAL(FeedbackEffects::enabled);
 
     PH_GLOBAL(GameStateManager::OnGameStateChangedEvent);
     PH_GLOBAL(UMPConsentManager::consentCallback);
@@ -227,6 +230,8 @@ void GlobalState::resetAll() {
     GARemoteConfig::_remoteConfigInstance = nullptr;
     GameManager_Old::_instance = nullptr;
     UIManager::_instance = nullptr;
+    FeedbackEffects::Instance = nullptr;
+    FeedbackEffects::enabled = true;
 
     GameStateManager::OnGameStateChangedEvent.clear();
     UMPConsentManager::consentCallback.clear();
