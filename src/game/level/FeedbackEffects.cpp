@@ -15,6 +15,7 @@
 PH_COMPONENT(FeedbackEffects) {
     t.field("propLayer", &FeedbackEffects::propLayer);
     t.field("characterLayer", &FeedbackEffects::characterLayer);
+    t.field("waterLayer", &FeedbackEffects::waterLayer);
     t.field("landingSpeed", &FeedbackEffects::landingSpeed);
     t.field("heavyImpact", &FeedbackEffects::heavyImpact);
     t.field("shakeAmplitude", &FeedbackEffects::shakeAmplitude);
@@ -115,11 +116,16 @@ void FeedbackEffects::Land(const engine::Vec3& where, float speed, float mass,
                            const std::string& propName) {
     if (!enabled) return;
     engine::Log::info("Impact: " + propName + " at " + std::to_string(speed) + " units/s");
-    const bool wet = std::any_of(splashNames.begin(), splashNames.end(), [&](const std::string& s) {
+    bool wet = std::any_of(splashNames.begin(), splashNames.end(), [&](const std::string& s) {
         return !s.empty() && propName.find(s) != std::string::npos;
     });
+    auto* physics = engine::Physics::of(engine());
+    if (!wet && physics)
+        wet = !physics->overlapCircle(engine::PhysicsKind::TwoD, {where.x, where.y}, 0.6f,
+                                      1u << waterLayer)
+                   .empty();
     SpawnPuff(where, wet ? Puff::splash : Puff::dust);
-    if (auto* physics = engine::Physics::of(engine()))
+    if (physics)
         for (engine::Collider* c : physics->overlapSphere(where, kCharacterReach,
                                                           1u << characterLayer, false))
             if (engine::Drawable* figure = c->object().getComponent<engine::Drawable>())

@@ -32,6 +32,8 @@ public:
 
     int propLayer = 13;
     int characterLayer = 11;
+    // Particles of water: a prop landing among them splashes.
+    int waterLayer = 4;
     // Falling faster than this (units per second), a prop that stops has landed.
     float landingSpeed = 2.5f;
     // Mass times speed from which a landing shakes the camera.

@@ -12,9 +12,9 @@
 #include "engine/draw/Camera.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/util/Log.h"
 #include "game/audio/SoundsManager.h"
-#include "game/characters/NeighborLipSyncPlayer.h"
 #include "game/core/Characters.h"
 #include "game/core/GameStateManager.h"
 #include "game/level/FeedbackEffects.h"
@@ -80,15 +80,23 @@ void SpeechBubbles::Say(engine::Object& speaker, const std::string& clipPath) {
     if (text.empty()) return;
     if (bubbleText) {
         bubbleText->text = text;
-        // Grows with the text: about one line per 26 characters at this width.
-        const float lines = std::ceil(static_cast<float>(text.size()) / 26.0f);
-        bubble->size.y = lines * bubbleText->fontSize * 1.25f + 44;
+        // Grows with the text, at about half the font size per character.
+        const float perLine = std::max(8.0f, (bubble->size.x - 44) / (bubbleText->fontSize * 0.52f));
+        const float lines = std::ceil(static_cast<float>(text.size()) / perLine);
+        bubble->size.y = lines * bubbleText->fontSize * 1.22f + 36;
     }
     speaker_ = &speaker;
     const double length = engine::AudioClipRef(clipPath).length(engine());
     left_ = std::max(minSeconds, static_cast<float>(length) + 0.5f);
     bubble->object().setActive(true);
     follow();
+}
+
+engine::Object& SpeechBubbles::speakerOf(engine::Object& mouth) {
+    // The face may be a part of the body: the bubble goes over the whole character.
+    for (engine::Object* o = &mouth; o; o = o->parent())
+        if (o->getComponent<engine::CapsuleCollider>()) return *o;
+    return mouth;
 }
 
 engine::Object* SpeechBubbles::teacher() const {
@@ -117,12 +125,17 @@ void SpeechBubbles::onFrame() {
     teacherWasSpeaking_ = speaking;
     teacherClip_ = voice ? voice->clip : std::string{};
 
-    for (NeighborLipSyncPlayer* n : engine().findComponents<NeighborLipSyncPlayer>()) {
-        const bool talking = n->lipSync && n->lipSync->isPlaying();
-        bool& was = neighboursSpeaking_[n];
-        if (talking && !was) Say(n->object(), n->lipSync->clip.path());
-        was = talking;
+    // Everyone else who talks does it with a moving mouth (the neighbour's lip-sync).
+    std::map<const engine::LipSync*, bool> heard;
+    for (engine::LipSync* lips : engine().findComponents<engine::LipSync>()) {
+        const bool talking = lips->isPlaying();
+        const auto was = lipsSpeaking_.find(lips);
+        if (talking && (was == lipsSpeaking_.end() || !was->second) && inPlay())
+            Say(speakerOf(lips->object()), lips->clip.path());
+        heard[lips] = talking;
     }
+    // Only the mouths still here, so a new one at a freed address starts afresh.
+    lipsSpeaking_ = std::move(heard);
 
     if (!showing()) return;
     left_ -= engine().time().deltaTime();
@@ -151,16 +164,27 @@ void SpeechBubbles::follow() {
         }
     if (scale <= 0) return;
     const engine::Vec2 canvasSize{screen.x / scale, screen.y / scale};
-    const float half = bubble->size.x / 2 + 16;
+    const engine::Vec2 at{head.x / scale, head.y / scale};
+    // Beside the head, towards the middle of the screen: above it are the pins
+    // and props the player is looking at.
+    const bool leftOfSpeaker = at.x > canvasSize.x / 2;
+    const float width = bubble->size.x, margin = 16;
     bubble->anchorMin = bubble->anchorMax = {0, 0};
-    bubble->pivot = {0.5f, 0};
-    // Kept whole on screen, under the HUD's top bar.
-    const float x = std::clamp(head.x / scale, half, std::max(half, canvasSize.x - half));
-    bubble->anchoredPosition = {
-        x, std::min(head.y / scale + headroom, canvasSize.y - 280 - bubble->size.y)};
+    bubble->pivot = {leftOfSpeaker ? 1.0f : 0.0f, 0.5f};
+    float x = leftOfSpeaker ? at.x - headroom : at.x + headroom;
+    x = leftOfSpeaker ? std::max(x, width + margin) : std::min(x, canvasSize.x - width - margin);
+    const float halfHeight = bubble->size.y / 2;
+    const float y = std::clamp(at.y - 20, halfHeight + margin,
+                               std::max(halfHeight + margin, canvasSize.y - 280 - halfHeight));
+    bubble->anchoredPosition = {x, y};
     if (tail) {
-        const float reach = std::max(0.0f, bubble->size.x / 2 - 60);
-        tail->anchoredPosition.x = std::clamp(head.x / scale - x, -reach, reach);
+        tail->anchorMin = tail->anchorMax = {leftOfSpeaker ? 1.0f : 0.0f, 0.5f};
+        tail->pivot = {leftOfSpeaker ? 0.0f : 1.0f, 0.5f};
+        tail->anchoredPosition = {leftOfSpeaker ? -4.0f : 4.0f, 0};
+        if (auto* image = tail->object().getComponent<engine::Image>())
+            image->points = leftOfSpeaker
+                                ? std::vector<engine::Vec2>{{0, 0}, {0, 1}, {1, 0.5f}}
+                                : std::vector<engine::Vec2>{{1, 0}, {1, 1}, {0, 0.5f}};
     }
 }
 

@@ -10,7 +10,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
-class NeighborLipSyncPlayer;
+namespace engine {
+class LipSync;
+}
 
 // Shows each spoken line as a short bubble by whoever says it, so a player
 // with the sound off still gets the joke: Miss Grove's lines from the sound
@@ -20,14 +22,14 @@ class SpeechBubbles : public engine::Component {
 public:
     engine::Ref<engine::RectTransform> bubble;
     engine::Ref<engine::Text> bubbleText;
-    // The bubble's point, turned towards the speaker when the bubble is kept on screen.
+    // The bubble's point, turned towards the speaker.
     engine::Ref<engine::RectTransform> tail;
     // The texts of the recorded lines: {"lines": [{"file", "speaker", "text"}]}.
     std::string linesPath = "Audio/lines";
     // Shortest time a bubble stays, for reading, however short the line.
     float minSeconds = 2.5f;
-    // Canvas units between the speaker's head and the bubble's tip.
-    float headroom = 30;
+    // Canvas units between the speaker's head and the bubble's point.
+    float headroom = 70;
 
     // The text recorded for a clip's game path ("Audio/MissGrove_01"); empty when none.
     std::string LineFor(const std::string& clipPath);
@@ -41,6 +43,7 @@ public:
 
 private:
     engine::Object* teacher() const;
+    static engine::Object& speakerOf(engine::Object& mouth);
     void loadLines();
     void follow();
     void hide();
@@ -51,5 +54,5 @@ private:
     float left_ = 0;
     bool teacherWasSpeaking_ = false;
     std::string teacherClip_;
-    std::map<const NeighborLipSyncPlayer*, bool> neighboursSpeaking_;
+    std::map<const engine::LipSync*, bool> lipsSpeaking_;
 };
