@@ -149,6 +149,7 @@ engine::Object& FeedbackEffects::particleObject(const engine::Vec3& at, engine::
 
 void FeedbackEffects::SpawnPuff(const engine::Vec3& where, Puff kind) {
     if (!enabled) return;
+    lastPuff_ = kind;
     const bool splash = kind == Puff::splash;
     const int count = splash ? 12 : 9;
     for (int i = 0; i < count; ++i) {
@@ -269,11 +270,12 @@ void FeedbackEffects::stepShake(float dt) {
     // Only an offset of our own is taken back: if something else placed the
     // camera since (the level-end glide), its place stands.
     engine::Vec3 base = t.position();
-    if (engine::Vec3::distance(base, leftAt_) < 1e-5f) base = base - shakeOffset_;
+    if (engine::Vec3::distance(base, leftAt_) < 1e-5f) base = shakeBase_;
     shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
     const float k = shakeSeconds > 0 ? shakeLeft_ / shakeSeconds : 0;
     shakeOffset_ = shakeLeft_ > 0 ? engine::Vec3{random(-1, 1), random(-1, 1), 0} * (shakeAmplitude * k)
                                   : engine::Vec3{};
+    shakeBase_ = base;
     t.setPosition(base + shakeOffset_);
     leftAt_ = t.position();
 }
@@ -281,8 +283,7 @@ void FeedbackEffects::stepShake(float dt) {
 void FeedbackEffects::stopShake() {
     if (shaken_ && shakeLeft_ > 0) {
         engine::Transform& t = shaken_->transform();
-        if (engine::Vec3::distance(t.position(), leftAt_) < 1e-5f)
-            t.setPosition(t.position() - shakeOffset_);
+        if (engine::Vec3::distance(t.position(), leftAt_) < 1e-5f) t.setPosition(shakeBase_);
     }
     shakeLeft_ = 0;
     shakeOffset_ = {};

@@ -59,6 +59,7 @@ public:
     std::size_t particleCount() const { return particles_.size(); }
     std::size_t squashCount() const { return squashes_.size(); }
     bool shaking() const { return shakeLeft_ > 0; }
+    Puff lastPuff() const { return lastPuff_; }
 
     void onCreated() override;
     void onFrame() override;
@@ -109,10 +110,12 @@ private:
     std::unordered_map<const engine::PhysicsBody*, Watched> watched_;
     std::minstd_rand random_{20261224u};
     bool celebrated_ = false;
+    Puff lastPuff_ = Puff::dust;
     bool legacyWinSeen_ = false;
 
     engine::Ref<engine::Object> shaken_;
     engine::Vec3 shakeOffset_;
     engine::Vec3 leftAt_;
+    engine::Vec3 shakeBase_;
     float shakeLeft_ = 0;
 };
