@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/device/AppVisibility.h"
 #include "engine/device/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -91,16 +92,26 @@ private:
         switch (w.event) {
             case SDL_WINDOWEVENT_CLOSE:
                 return false;
+            // Out of sight, as an app sent to the background.
             case SDL_WINDOWEVENT_MINIMIZED:
                 minimised_ = true;
+                engine::AppVisibility::setHidden(true);
                 pause(true);
                 break;
+            // Unmapped, as on another desktop; the focus that goes with it pauses. Windows are
+            // also hidden and shown again while they are set up, before any play.
+            case SDL_WINDOWEVENT_HIDDEN:
+                engine::AppVisibility::setHidden(true);
+                break;
+            // Only covered, as by a dialog over an app: paused, but never away.
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 pause(true);
                 break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:
                 minimised_ = false;
+                // Before the resume, so the time away is known when the game hears of it.
+                engine::AppVisibility::setHidden(false);
                 if (focused()) pause(false);
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:

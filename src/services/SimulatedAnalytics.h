@@ -52,6 +52,7 @@ public:
     SimulatedAnalytics& operator=(const SimulatedAnalytics&) = delete;
 
     void configureResourceCurrencies(std::vector<std::string> currencies) override;
+    void configureResourceItemTypes(std::vector<std::string> itemTypes) override;
     void initialise() override;
     ListenerId addRemoteConfigListener(Listener listener) override;
     void removeRemoteConfigListener(ListenerId id) override;
@@ -109,6 +110,7 @@ private:
     mutable std::mutex mutex_;  // everything below up to the main-thread block
     std::deque<AnalyticsEvent> queue_;
     std::vector<std::string> currencies_;
+    std::vector<std::string> itemTypes_;
     std::unordered_map<std::string, Timer> timers_;
     std::map<std::string, std::string, std::less<>> remoteValues_;
     std::string sessionId_;

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/device/AppVisibility.h"
 #include "engine/device/Screen.h"
 #include "engine/ui/UiSystem.h"
 #include "support/ScopedEnv.h"
@@ -105,6 +106,33 @@ TEST_F(WindowDriverTest, BackKeyPauseAndClosing) {
     EXPECT_EQ(backs, 1);
     EXPECT_EQ(probe->seen, (std::vector<bool>{true, false})) << "once each way, not per event";
     EXPECT_EQ(frames, 3u) << "closing ends the run at once";
+}
+
+// Losing the focus only covers the game; minimising or unmapping hides it, which is what an
+// app-open advert on return asks about.
+TEST_F(WindowDriverTest, HidingIsToldApartFromLosingTheFocus) {
+    struct VisibilityProbe : Component {
+        // How often the window had been hidden, at each pause and each resume.
+        std::vector<int> timesHidden;
+        void onApplicationPause(bool) override {
+            timesHidden.push_back(AppVisibility::timesHidden());
+        }
+    };
+    double clock = 0;
+    AppVisibility::setClock([&] { return clock += 1; });
+    auto* probe = e.createObject("Probe").addComponent<PauseProbe>();
+    auto* visibility = e.createObject("Visibility").addComponent<VisibilityProbe>();
+    EXPECT_EQ(run({{windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
+                   {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_MINIMIZED),
+                    windowEvent(SDL_WINDOWEVENT_RESTORED), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
+                   {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_HIDDEN),
+                    windowEvent(SDL_WINDOWEVENT_SHOWN),
+                    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)}}),
+              0);
+    EXPECT_EQ(probe->seen, (std::vector<bool>{true, false, true, false, true, false}));
+    const int before = visibility->timesHidden.front();
+    EXPECT_EQ(visibility->timesHidden,
+              (std::vector<int>{before, before, before, before + 1, before + 1, before + 2}));
 }
 
 }  // namespace

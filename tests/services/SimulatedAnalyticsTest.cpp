@@ -137,6 +137,7 @@ TEST(SimulatedAnalyticsTest, EventsAreStoredOnceAcrossARestart) {
     {
         SimulatedAnalytics analytics(inDirectory(dir.path()));
         analytics.configureResourceCurrencies({"Coins"});
+        analytics.configureResourceItemTypes({"LevelComplete"});
         analytics.logDesignEvent("Early:Event");  // before initialise: dropped
         analytics.initialise();
         firstSession = analytics.sessionId();
@@ -198,25 +199,30 @@ TEST(SimulatedAnalyticsTest, EventsBreakingTheLimitsAreStoredFlaggedWithAWarning
     {
         SimulatedAnalytics analytics(inDirectory(dir.path()));
         analytics.configureResourceCurrencies({"Coins"});
+        analytics.configureResourceItemTypes({"LevelComplete"});
         analytics.initialise();
         analytics.logDesignEvent("LevelFail::Retry");
         analytics.logProgressionEvent(AnalyticsService::ProgressionStatus::Fail, "TugTheCord", "",
                                       "Mission3", 0);
         analytics.logResourceEvent(AnalyticsService::ResourceFlow::Source, "Gems", 5.0f,
                                    "LevelComplete", "LevelComplete");
+        // The real service drops an item type it was not told about at start.
+        analytics.logResourceEvent(AnalyticsService::ResourceFlow::Source, "Coins", 5.0f,
+                                   "DailyBonus", "DailyBonus");
         analytics.logAdEvent(static_cast<AnalyticsService::AdAction>(9),
                              AnalyticsService::AdType::Banner, "admob", std::string(65, 'p'));
         analytics.logBusinessEvent("USD", 99, "COINS", "pack", "InAPP", "receipt", "signature");
         analytics.poll(0.0);
     }
     auto events = storedEvents(dir);
-    ASSERT_EQ(events.size(), 5u);
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(events[i].flagged()) << events[i].identifier;
-    EXPECT_FALSE(events[4].flagged());
-    EXPECT_EQ(events[3].fields["action"], "9");
-    ASSERT_EQ(log.lines.size(), 4u);
+    ASSERT_EQ(events.size(), 6u);
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_TRUE(events[i].flagged()) << events[i].identifier;
+    EXPECT_FALSE(events[5].flagged());
+    EXPECT_EQ(events[4].fields["action"], "9");
+    ASSERT_EQ(log.lines.size(), 5u);
     EXPECT_NE(log.lines[0].find("LevelFail::Retry"), std::string::npos);
-    EXPECT_NE(log.lines[2].find("not declared"), std::string::npos);
+    EXPECT_NE(log.lines[2].find("currency: not declared"), std::string::npos);
+    EXPECT_NE(log.lines[3].find("item type: not declared"), std::string::npos);
 }
 
 TEST(SimulatedAnalyticsTest, EventsWaitInTheQueueWhileTheStoreCannotBeOpened) {
@@ -310,6 +316,7 @@ TEST(SimulatedAnalyticsTest, StoreSurvivesAKillInTheMiddleOfABurst) {
             Log::setEchoToStderr(false);
             SimulatedAnalytics analytics(inDirectory(dir.path()));
             analytics.configureResourceCurrencies({"Coins"});
+            analytics.configureResourceItemTypes({"LevelComplete"});
             analytics.initialise();
             for (long frame = 0;; ++frame) {
                 for (std::size_t i = 0; i < eventsPerFrame / 4; ++i) {

@@ -20,10 +20,14 @@ public:
     engine::Ref<engine::Image> musicImage;
     engine::Ref<engine::Image> soundImage;
     engine::Ref<engine::Text> buildVersion;
+    // Shown only where the consent service has privacy options for the player to open.
+    engine::Ref<engine::Object> withdrawConsentButton;
 
     void OnButtonClick(const std::string& btnEvent);
     void SetBuildVersion();
     void UpdateUI() override;
+    // The consent service offers this player privacy options to change an earlier answer.
+    static bool PrivacyOptionsAvailable();
 
     void onBecameActive() override;
     void onFirstFrame() override;
