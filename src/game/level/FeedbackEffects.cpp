@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/TweenPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
 #include "engine/util/Log.h"
@@ -82,7 +83,9 @@ bool FeedbackEffects::watchWins() {
 }
 
 void FeedbackEffects::watchProps() {
-    if (engine().time().deltaTime() <= 0) return;  // paused: nothing falls
+    const float dt = engine().time().deltaTime();
+    if (dt <= 0) return;  // paused: nothing falls
+    watchTweened(dt);
     for (auto& [key, w] : watched_) w.seen = false;
     for (engine::Rigidbody3D* body : engine().findComponents<engine::Rigidbody3D>()) {
         if (body->object().layer() != propLayer || body->effectiveType() != engine::BodyType::Dynamic)
@@ -110,6 +113,39 @@ void FeedbackEffects::watchProps() {
         if (w.fallSpeed > landingSpeed) Land(w.position, w.fallSpeed, w.mass, w.name);
         it = watched_.erase(it);
     }
+}
+
+void FeedbackEffects::watchTweened(float dt) {
+    // Props moved by tween players (the older family's, and drops played as a
+    // tween): their speed is how far they went this frame.
+    std::unordered_map<const engine::TweenPlayer*, Tweened> seen;
+    for (engine::TweenPlayer* player : engine().findComponents<engine::TweenPlayer>()) {
+        engine::Object& o = player->object();
+        const engine::Vec3 at = o.transform().position();
+        Tweened now{at, 0, o.layer(), o.name()};
+        if (auto it = tweened_.find(player); it != tweened_.end()) {
+            const float fall = (it->second.position.y - at.y) / dt;
+            now.fallSpeed = std::max(0.0f, fall);
+            if (fall < it->second.fallSpeed * 0.4f) landTweened(it->second);
+            tweened_.erase(it);
+        }
+        seen[player] = now;
+    }
+    // Switched off at the end of its drop (a splash takes its place): it landed there.
+    for (const auto& [player, gone] : tweened_) landTweened(gone);
+    tweened_ = std::move(seen);
+}
+
+void FeedbackEffects::landTweened(const Tweened& t) {
+    // Tweens move all sorts of things: only a prop, or whatever lands on someone, counts.
+    if (t.fallSpeed > landingSpeed && (t.layer == propLayer || nearCharacter(t.position)))
+        Land(t.position, t.fallSpeed, 1, t.name);
+}
+
+bool FeedbackEffects::nearCharacter(const engine::Vec3& where) {
+    auto* physics = engine::Physics::of(engine());
+    return physics &&
+           !physics->overlapSphere(where, kCharacterReach, 1u << characterLayer, false).empty();
 }
 
 void FeedbackEffects::Land(const engine::Vec3& where, float speed, float mass,

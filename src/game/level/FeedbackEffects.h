@@ -17,6 +17,7 @@
 namespace engine {
 class Camera;
 class PhysicsBody;
+class TweenPlayer;
 }  // namespace engine
 
 // What makes a landing read: a falling prop that stops puffs dust (or splashes
@@ -41,7 +42,7 @@ public:
     float shakeAmplitude = 0.12f;
     float shakeSeconds = 0.3f;
     // A prop whose name holds one of these splashes instead of raising dust.
-    std::vector<std::string> splashNames{"Water", "Balloon", "Bucket", "Splash"};
+    std::vector<std::string> splashNames{"Water", "Balloon", "Splash"};
     int confettiPieces = 40;
 
     enum class Puff { dust, splash };
@@ -96,6 +97,8 @@ private:
     };
 
     void watchProps();
+    void watchTweened(float dt);
+    bool nearCharacter(const engine::Vec3& where);
     void stepParticles(float dt);
     void stepSquashes(float dt);
     void stepShake(float dt);
@@ -108,6 +111,14 @@ private:
     std::vector<Particle> particles_;
     std::vector<Squash> squashes_;
     std::unordered_map<const engine::PhysicsBody*, Watched> watched_;
+    struct Tweened {
+        engine::Vec3 position;
+        float fallSpeed = 0;
+        int layer = 0;
+        std::string name;
+    };
+    void landTweened(const Tweened& t);
+    std::unordered_map<const engine::TweenPlayer*, Tweened> tweened_;
     std::minstd_rand random_{20261224u};
     bool celebrated_ = false;
     Puff lastPuff_ = Puff::dust;

@@ -52,6 +52,7 @@ void PinHandler::onPointerReleased(const engine::PointerEvent&) {
     }
 
     pinState = PinState::OPEN;
+    pulled_ = true;
     play(SoundClipName::PIN_PULLED);
     MovePin();
     OnPinOpened.invoke();
@@ -61,8 +62,9 @@ void PinHandler::onPointerReleased(const engine::PointerEvent&) {
 }
 
 void PinHandler::onFrame() {
-    const bool locked =
-        pinState == PinState::LOCK || (pinState == PinState::CLOSE && !CanOpenPin());
+    // Once pulled it has left its place: a lock put on it afterwards is not the player's concern.
+    const bool locked = !pulled_ && (pinState == PinState::LOCK ||
+                                     (pinState == PinState::CLOSE && !CanOpenPin()));
     refusalCue_.update(object(), locked, engine().time().deltaTime());
 }
 

@@ -46,4 +46,5 @@ private:
     void MovePin();
 
     PinRefusalCue refusalCue_;
+    bool pulled_ = false;
 };

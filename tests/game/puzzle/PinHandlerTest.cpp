@@ -341,6 +341,10 @@ TEST_F(PinHandlerTest, APinThatWillNotComeOutShowsAPadlockAndARefusalFlashesRed)
     frames(1);
     auto* waiting = e.find("Waiting")->getComponent<PinHandler>();
     EXPECT_FALSE(waiting->refusalCue().markShown());
+    // A pin locked after it was pulled is out of the way: no padlock follows it.
+    first->LockPin();
+    frames(1);
+    EXPECT_FALSE(first->refusalCue().markShown());
 }
 
 }  // namespace
