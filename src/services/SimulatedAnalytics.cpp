@@ -424,7 +424,11 @@ void SimulatedAnalytics::poll(double realTimeSeconds) {
             deliverRemoteConfig();
         }
     }
-    // After the listeners, so what they log is written in this frame too.
+    // After the listeners, so what they log goes with this commit. A commit that fails keeps
+    // its events and is tried again at the next poll.
+    if (!lastCommitAt_) lastCommitAt_ = realTimeSeconds;
+    if (realTimeSeconds - *lastCommitAt_ < commitIntervalSeconds && !storeFailing_) return;
+    lastCommitAt_ = realTimeSeconds;
     flush();
 }
 

@@ -193,6 +193,41 @@ TEST(SimulatedAnalyticsTest, EventsAreStoredOnceAcrossARestart) {
     EXPECT_NE(log.lines[0].find("Early:Event"), std::string::npos);
 }
 
+// Frames commit about once a second, not once each; flush commits at once. The store holds
+// whole frames' worth of events in the order they were logged.
+TEST(SimulatedAnalyticsTest, PollCommitsAboutOnceASecondAndFlushAtOnce) {
+    LogCapture log;
+    TempDirectory dir;
+    SimulatedAnalytics analytics(inDirectory(dir.path()));
+    analytics.initialise();
+    auto stored = [&] {
+        AnalyticsEventStore store(AnalyticsEventStore::fileIn(dir.path()),
+                                  AnalyticsEventStore::OpenMode::ExistingOnly);
+        return store.count();
+    };
+    int frame = 0;
+    auto runFrames = [&](int count) {
+        for (int i = 0; i < count; ++i, ++frame) {
+            analytics.logDesignEvent("Gameplay:Frame:Tick");
+            analytics.poll(frame / 60.0);
+        }
+    };
+    runFrames(60);  // 0 .. 59/60 s
+    EXPECT_EQ(stored(), 0u);
+    EXPECT_EQ(analytics.queuedEvents(), 60u);
+    runFrames(1);  // the frame at 1 s commits everything so far
+    EXPECT_EQ(stored(), 61u);
+    runFrames(30);
+    EXPECT_EQ(stored(), 61u);
+    EXPECT_EQ(analytics.flush().size(), 30u);  // a pause or a scene change
+    EXPECT_EQ(stored(), 91u);
+    runFrames(29);
+    EXPECT_EQ(stored(), 91u);
+    runFrames(1);  // 2 s: a flush in between leaves poll's rhythm alone
+    EXPECT_EQ(stored(), 121u);
+    EXPECT_TRUE(log.lines.empty());
+}
+
 TEST(SimulatedAnalyticsTest, EventsBreakingTheLimitsAreStoredFlaggedWithAWarning) {
     LogCapture log;
     TempDirectory dir;

@@ -36,7 +36,7 @@ void SettingsPopup::onFirstFrame() {
 }
 
 void SettingsPopup::SetBuildVersion() {
-    if (buildVersion) buildVersion->text = "Build version: 2.6";
+    if (buildVersion) buildVersion->text = kBuildVersionText;
 }
 
 void SettingsPopup::UpdateUI() {

@@ -24,6 +24,8 @@ public:
     engine::Ref<engine::Object> withdrawConsentButton;
 
     void OnButtonClick(const std::string& btnEvent);
+    // As the game has always shown it; the build's version agrees (a test checks).
+    static constexpr const char* kBuildVersionText = "Build version: 2.6";
     void SetBuildVersion();
     void UpdateUI() override;
     // The consent service offers this player privacy options to change an earlier answer.
