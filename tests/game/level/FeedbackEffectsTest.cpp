@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/anim/TweenPlayer.h"
 #include "engine/anim/Tweens.h"
 #include "engine/core/Engine.h"
 #include "engine/draw/Camera.h"
@@ -130,6 +131,32 @@ TEST_F(FeedbackEffectsTest, APropCaughtByAVolumeInMidFallLandsWhereItVanished) {
     EXPECT_EQ(effects->lastPuff(), FeedbackEffects::Puff::dust);
     // Far from the character: nobody is squashed.
     EXPECT_EQ(effects->squashCount(), 0u);
+}
+
+TEST_F(FeedbackEffectsTest, ATweenedDropLandsWhenItIsAPropOrHitsSomeoneAndNotOtherwise) {
+    struct Case {
+        const char* name;
+        int layer;
+        float x;  // 0: over Milo
+        bool lands;
+    } cases[] = {{"Bucket", 0, 0, true},       // the older family's props are tweened
+                 {"TutorialHand", 0, 3, false},  // moving help, nobody under it
+                 {"Sack", 13, 3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Object& o = e.createObject(c.name);
+        o.setLayer(c.layer);
+        o.transform().setPosition({c.x, 1, 0});
+        auto* player = o.addComponent<engine::TweenPlayer>();
+        player->steps = {engine::TweenStep{engine::TweenStepKind::Move, {c.x, -2.6f, 0}, 0.4f}};
+        player->steps.back().ease = engine::Ease::Linear;
+        player->Play();
+        frames(40);
+        EXPECT_EQ(effects->particleCount() > 0, c.lands);
+        EXPECT_EQ(effects->squashCount() > 0, c.lands && c.x == 0);
+        e.destroy(o);
+        frames(60);
+    }
 }
 
 TEST_F(FeedbackEffectsTest, TheShakeGivesWayToWhateverElseMovesTheCamera) {
