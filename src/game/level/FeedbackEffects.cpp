@@ -82,6 +82,14 @@ bool FeedbackEffects::watchWins() {
     return won;
 }
 
+engine::Vec3 FeedbackEffects::underside(const engine::Object& prop) {
+    // The dust rises where the prop touches, not from its middle.
+    engine::Vec3 at = prop.transform().position();
+    if (auto* sprite = prop.getComponent<engine::Sprite>())
+        at.y -= sprite->extent().y * std::abs(prop.transform().localScale().y) / 2;
+    return at;
+}
+
 void FeedbackEffects::watchProps() {
     const float dt = engine().time().deltaTime();
     if (dt <= 0) return;  // paused: nothing falls
@@ -97,7 +105,7 @@ void FeedbackEffects::watchProps() {
         if (w.body && w.fallSpeed > landingSpeed && -v.y < w.fallSpeed * 0.4f)
             Land(w.position, w.fallSpeed, w.mass, w.name);
         w.body = body;
-        w.position = body->transform().position();
+        w.position = underside(body->object());
         w.fallSpeed = v.y < 0 ? speed : 0;
         w.mass = body->mass > 0 ? body->mass : 1;
         w.name = body->object().name();
@@ -121,7 +129,7 @@ void FeedbackEffects::watchTweened(float dt) {
     std::unordered_map<const engine::TweenPlayer*, Tweened> seen;
     for (engine::TweenPlayer* player : engine().findComponents<engine::TweenPlayer>()) {
         engine::Object& o = player->object();
-        const engine::Vec3 at = o.transform().position();
+        const engine::Vec3 at = underside(o);
         Tweened now{at, 0, o.layer(), o.name()};
         if (auto it = tweened_.find(player); it != tweened_.end()) {
             const float fall = (it->second.position.y - at.y) / dt;

@@ -98,6 +98,7 @@ private:
 
     void watchProps();
     void watchTweened(float dt);
+    static engine::Vec3 underside(const engine::Object& prop);
     bool nearCharacter(const engine::Vec3& where);
     void stepParticles(float dt);
     void stepSquashes(float dt);
