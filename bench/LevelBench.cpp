@@ -15,11 +15,18 @@
 //
 // Frame timings cover the first ten seconds after the level shows, with
 // nobody touching it, the same stretch for every level.
+//
+// Feedback/Headless|Drawn/On|Off/N: template N played by its solution script
+//   from the level showing to three seconds past its result, simulated (and
+//   drawn), with the feedback effects (dust, squash, shake, confetti, padlocks,
+//   bubbles) on and off; the time is the mean frame, worst_ms the slowest frame.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -29,8 +36,11 @@
 
 #include "app/GameServices.h"
 #include "app/GameSystems.h"
+#include "app/PointerScriptCommands.h"
+#include "app/ScriptRunner.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/Utilities.h"
+#include "game/level/FeedbackEffects.h"
 #include "game/level/LevelSpawner.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Screen.h"
@@ -111,6 +121,7 @@ public:
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
     engine::Engine& engine() { return *engine_; }
+    GameSystems& systems() { return *systems_; }
 
     void frame(bool pollServices = true) {
         engine_->frame(kStep);
@@ -277,6 +288,81 @@ const bool registered = [] {
                     .c_str(),
                 load, level, cold)
                 ->Iterations(kLoadsTimed)
+                ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+// One playthrough of a template's solution per iteration, every frame drawn;
+// the loading before the level shows is left out of the time.
+void playedSolution(benchmark::State& state, int templateNumber, bool effects, bool draw) {
+    using Clock = std::chrono::steady_clock;
+    const fs::path script =
+        dataRoot() / "Scripts" / ("Level" + std::to_string(templateNumber) + "-solution.txt");
+    double worst = 0, frames = 0;
+    for (auto _ : state) {
+        FeedbackEffects::enabled = effects;
+        auto run = std::make_unique<GameplayRun>(templateNumber);
+        // Without an order every level plays its own template.
+        Utilities::LevelNoVarient = "";
+        Utilities::LevelNoVarient2 = "";
+        if (!run->ok() || !run->showLevel()) {
+            state.SkipWithError("the level was never shown");
+            break;
+        }
+        std::string error;
+        auto runner = ScriptRunner::fromFile(script, error);
+        if (!runner) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        addPointerScriptCommands(*runner, &run->systems().input());
+        Canvas canvas;
+        engine::Renderer renderer(canvas.sdl);
+        double total = 0;
+        int count = 0;
+        ScriptRunner::Status status = ScriptRunner::Status::Running;
+        // Three seconds past the result, so the confetti falls to its end inside the run.
+        int after = 0;
+        while (after < 180 && count < 60 * 40) {
+            if (status == ScriptRunner::Status::Running)
+                status = runner->advance(run->engine());
+            if (status == ScriptRunner::Status::Failed) break;
+            if (status == ScriptRunner::Status::Done) ++after;
+            const auto start = Clock::now();
+            run->frame();
+            if (draw) {
+                renderer.draw(run->engine(), kWidth, kHeight);
+                SDL_RenderPresent(canvas.sdl);
+            }
+            const double took = std::chrono::duration<double>(Clock::now() - start).count();
+            total += took;
+            worst = std::max(worst, took);
+            ++count;
+        }
+        if (status != ScriptRunner::Status::Done) {
+            state.SkipWithError(("the solution did not play through: " + runner->failure()).c_str());
+            break;
+        }
+        state.SetIterationTime(total / count);
+        frames = count;
+    }
+    FeedbackEffects::enabled = true;
+    state.counters["worst_ms"] = worst * 1000;
+    state.counters["frames"] = frames;
+}
+
+const bool feedbackRegistered = [] {
+    // The most particles of any level, and the level whose win lands a prop on Miss Grove.
+    for (bool draw : {false, true})
+        for (int level : {13, 1})
+            for (bool effects : {true, false})
+                benchmark::RegisterBenchmark(
+                    ("Feedback/" + std::string(draw ? "Drawn/" : "Headless/") +
+                     (effects ? "On/" : "Off/") + std::to_string(level))
+                        .c_str(),
+                    playedSolution, level, effects, draw)
+                ->UseManualTime()
+                ->Iterations(5)
                 ->Unit(benchmark::kMillisecond);
     return true;
 }();

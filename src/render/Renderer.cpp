@@ -193,6 +193,8 @@ void Renderer::drawScene(Engine& engine, const Camera& camera) {
         }
         Affine2D m = toTarget * q.world;
         ++stats_.drawables;
+        if (float k = q.drawable->materialFloat(Drawable::kStretch, 1); k != 1 && k > 0)
+            m = m * Affine2D::scaling({1 / std::sqrt(k), k});
         if (auto* f = dynamic_cast<const CharacterFigure*>(q.drawable)) {
             FigureDrawer::draw(painter_, *f, m);
             continue;

@@ -37,6 +37,7 @@
 #include "game/level/References.h"
 #include "game/level/UIManager.h"
 #include "game/menus/HUD.h"
+#include "game/level/FeedbackEffects.h"
 #include "game/menus/MenusManager.h"
 #include "game/notifications/MobileNotificationManager.h"
 
@@ -132,6 +133,8 @@ GlobalState::Fingerprint GlobalState::fingerprint() {
     PH_GLOBAL(GARemoteConfig::_remoteConfigInstance);
     PH_GLOBAL(GameManager_Old::_instance);
     PH_GLOBAL(UIManager::_instance);
+    PH_GLOBAL(FeedbackEffects::Instance);
+    PH_GLOBAL(FeedbackEffects::enabled);
 
     PH_GLOBAL(GameStateManager::OnGameStateChangedEvent);
     PH_GLOBAL(UMPConsentManager::consentCallback);
@@ -235,6 +238,8 @@ void GlobalState::resetAll() {
     GARemoteConfig::_remoteConfigInstance = nullptr;
     GameManager_Old::_instance = nullptr;
     UIManager::_instance = nullptr;
+    FeedbackEffects::Instance = nullptr;
+    FeedbackEffects::enabled = true;
 
     GameStateManager::OnGameStateChangedEvent.clear();
     UMPConsentManager::consentCallback.clear();

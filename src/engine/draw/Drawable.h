@@ -12,11 +12,15 @@ namespace engine {
 
 // A scene component the renderer draws in world space (sprites, figures).
 // Carries what the game's effects set on its "material": a tint and named
-// values, of which "_Scan" dissolves the picture from the top (1 whole, 0 gone).
+// values, of which "_Scan" dissolves the picture from the top (1 whole, 0 gone)
+// and "_Stretch" squashes it.
 class Drawable : public Component {
 public:
     static constexpr std::string_view kScan = "_Scan";
     static constexpr std::string_view kColor = "_Color";
+    // Squash and stretch about the object's origin: the height times this, the
+    // width divided by its square root (1 draws it as it is).
+    static constexpr std::string_view kStretch = "_Stretch";
 
     // Drawn from low to high; equal orders by depth (farther z first).
     int sortingOrder = 0;

@@ -4,6 +4,7 @@
 
 PH_COMPONENT(LevelData) {
     t.field("levelName", &LevelData::levelName);
+    t.field("objectiveText", &LevelData::objectiveText);
     t.field("timelineCam", &LevelData::timelineCam);
     t.field("teacherCharacter", &LevelData::teacherCharacter);
     t.field("Milo", &LevelData::Milo);

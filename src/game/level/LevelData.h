@@ -12,6 +12,8 @@
 class LevelData : public engine::Component {
 public:
     std::string levelName;
+    // The line the HUD shows when the level starts, as the newer family's handler has it.
+    std::string objectiveText;
     engine::Ref<engine::Camera> mainCam;
     engine::Ref<engine::Camera> timelineCam;
     engine::Ref<engine::Object> teacherCharacter;

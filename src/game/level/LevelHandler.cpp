@@ -8,6 +8,7 @@
 #include "game/audio/TeacherDialogueHandler.h"
 #include "game/core/PreferenceHandler.h"
 #include "game/core/Utilities.h"
+#include "game/level/FeedbackEffects.h"
 #include "game/level/GameplayManager.h"
 #include "game/level/References.h"
 #include "game/menus/HUD.h"
@@ -117,6 +118,7 @@ void LevelHandler::ShowInterstitialNow() {
 void LevelHandler::LevelComplete() {
     if (outcomeStarted_) return;
     outcomeStarted_ = true;
+    FeedbackEffects::Celebrate();
     if (!OfferInterstitial("ShowIAdForComp")) FinishComplete();
 }
 

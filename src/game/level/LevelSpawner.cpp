@@ -4,6 +4,9 @@
 
 #include "game/analytics/RemoteConfigValue.h"
 #include "game/core/Utilities.h"
+#include "game/level/LevelData.h"
+#include "game/level/LevelHandler.h"
+#include "game/menus/HUD.h"
 #include "engine/core/Engine.h"
 #include "engine/util/Log.h"
 #include "engine/core/Registry.h"
@@ -86,4 +89,17 @@ engine::Routine LevelSpawner::StartLevel() {
     if (loadingPanel) loadingPanel->setActive(false);
     if (levelObject) levelObject->setActive(true);
     if (OverlayObject) OverlayObject->setActive(true);
+    ShowObjective();
+}
+
+std::string LevelSpawner::ObjectiveOf(const engine::Object& level) {
+    if (auto* handler = level.getComponent<LevelHandler>()) return handler->objectiveText;
+    if (auto* data = level.getComponent<LevelData>()) return data->objectiveText;
+    return {};
+}
+
+void LevelSpawner::ShowObjective() {
+    if (!levelObject || !HUD::_instance) return;
+    const std::string text = ObjectiveOf(*levelObject);
+    if (!text.empty()) HUD::_instance->ShowObjective(text);
 }

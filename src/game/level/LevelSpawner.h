@@ -32,7 +32,11 @@ public:
 
     void onFirstFrame() override;
 
+    // The level's objective line, from whichever family's record its root carries.
+    static std::string ObjectiveOf(const engine::Object& level);
+
 private:
+    void ShowObjective();
     engine::Routine StartLevel();
     // Instantiates "Levels/Level<number>", falling back to the level's own
     // template and then to template 1; null when none of them loads.

@@ -1,5 +1,7 @@
 #include "game/menus/LevelButtonHandler.h"
 
+#include "game/menus/LevelSelectionPopup.h"
+
 #include "game/analytics/GAHandler.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/PreferenceHandler.h"
@@ -21,7 +23,9 @@ PH_COMPONENT(LevelButtonHandler) {
     t.field("currentSprite", &LevelButtonHandler::currentSprite);
     t.field("GreenStar", &LevelButtonHandler::GreenStar);
     t.field("OrangeStars", &LevelButtonHandler::OrangeStars);
+    t.field("lockMark", &LevelButtonHandler::lockMark);
     t.op("OnButtonPressed", &LevelButtonHandler::OnButtonPressed);
+    t.op("OnLockedPressed", &LevelButtonHandler::OnLockedPressed);
 }
 
 namespace {
@@ -47,6 +51,15 @@ void LevelButtonHandler::onFirstFrame() {
         });
     }
 
+    if (lockMark)
+        if (auto* lockButton = lockMark->getComponent<engine::Button>()) {
+            lockButton->onClick.removeAllListeners();
+            engine::Ref<LevelButtonHandler> self(this);
+            lockButton->onClick.addListener([self] {
+                if (self) self->OnLockedPressed();
+            });
+        }
+
     const int saved = PreferenceHandler::currentLevel();
     if (isSpecialLevel) {
         if (saved <= levelNo && button) button->interactable = false;
@@ -71,6 +84,16 @@ void LevelButtonHandler::onFirstFrame() {
     apply(GreenStar, look.green);
     apply(OrangeStars, look.orange);
     if (button) button->interactable = look.interactable;
+    if (lockMark) lockMark->setActive(!look.interactable);
+}
+
+void LevelButtonHandler::OnLockedPressed() {
+    ButtonClick::play();
+    for (engine::Object* o = object().parent(); o; o = o->parent())
+        if (auto* popup = o->getComponent<LevelSelectionPopup>()) {
+            popup->ShowLockedNotice(levelNo);
+            return;
+        }
 }
 
 void LevelButtonHandler::OnButtonPressed() {

@@ -25,8 +25,11 @@ public:
     engine::SpriteArt currentSprite;
     engine::Ref<engine::Object> GreenStar;
     engine::Ref<engine::Object> OrangeStars;
+    // The padlock over a locked level; tapping it says when the level opens.
+    engine::Ref<engine::Object> lockMark;
 
     void OnButtonPressed();
+    void OnLockedPressed();
 
     void onFirstFrame() override;
 };

@@ -12,6 +12,8 @@ PH_COMPONENT(LevelSelectionPopup) {
     t.field("coinsTxt", &LevelSelectionPopup::coinsTxt);
     t.field("lvlBtnPlaceholder", &LevelSelectionPopup::lvlBtnPlaceholder);
     t.field("levelBtn", &LevelSelectionPopup::levelBtn);
+    t.field("lockedNotice", &LevelSelectionPopup::lockedNotice);
+    t.field("lockedNoticeSeconds", &LevelSelectionPopup::lockedNoticeSeconds);
     t.op("OnButtonClick", &LevelSelectionPopup::OnButtonClick);
 }
 
@@ -24,6 +26,26 @@ void LevelSelectionPopup::onFirstFrame() {
         button->setName("Level" + std::to_string(levelNo));
         if (auto* handler = button->getComponent<LevelButtonHandler>()) handler->levelNo = levelNo;
     }
+}
+
+std::string LevelSelectionPopup::LockedNoticeFor(int levelNo) {
+    if (levelNo <= 1) return {};
+    return "Level " + std::to_string(levelNo) + " opens after you finish level " +
+           std::to_string(levelNo - 1);
+}
+
+void LevelSelectionPopup::ShowLockedNotice(int levelNo) {
+    if (!lockedNotice) return;
+    lockedNotice->SetText(LockedNoticeFor(levelNo));
+    lockedNotice->object().setActive(true);
+    if (noticeRoutine_) stopRoutine(noticeRoutine_);
+    noticeRoutine_ = startRoutine(HideLockedNotice());
+}
+
+engine::Routine LevelSelectionPopup::HideLockedNotice() {
+    co_await engine::WaitSeconds{lockedNoticeSeconds};
+    if (lockedNotice) lockedNotice->object().setActive(false);
+    noticeRoutine_ = {};
 }
 
 void LevelSelectionPopup::UpdateUI() {

@@ -8,4 +8,5 @@ public:
     void action() override {}
     void reaction() override {}
     void onPointerReleased(const engine::PointerEvent& event) override;
+    bool refusesPull() const override;
 };

@@ -2,10 +2,13 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/TweenPlayer.h"
+#include "engine/anim/Tweens.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "game/characters/Character.h"
 #include "game/characters/Teacher.h"
+#include "game/level/FeedbackEffects.h"
 #include "game/level/LevelData.h"
 
 PH_COMPONENT(MainPlatform) {
@@ -84,4 +87,17 @@ std::vector<PlayerMove> MainPlatform::playerMoves() const {
     tap.target = engine::Ref<engine::Object>(&object());
     tap.label = "tap " + object().name();
     return {tap};
+}
+
+void MainPlatform::onFrame() {
+    refusalCue_.update(object(), !isOpen && refusesPull(), engine().time().deltaTime());
+}
+
+void MainPlatform::showRefusal() {
+    refusalCue_.flash(object());
+    if (!FeedbackEffects::enabled) return;
+    // A pin in the middle of its own tween is not at rest: a shake would take
+    // where it is as its rest.
+    if (auto* tweens = engine::Tweens::of(engine()); tweens && tweens->count(object()) == 0)
+        tweens->shake(object(), object().transform().rotation() * kRefusalShake, kRefusalShakeSeconds);
 }

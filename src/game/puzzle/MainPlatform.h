@@ -11,8 +11,10 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/math/Vec3.h"
 #include "engine/util/EnumNames.h"
 #include "game/core/PlayerMoves.h"
+#include "game/puzzle/PinRefusalCue.h"
 
 class Character;
 class LevelData;
@@ -64,12 +66,24 @@ public:
 
     std::vector<PlayerMove> playerMoves() const override;
 
+    static constexpr engine::Vec3 kRefusalShake{0.1f, 0, 0};
+    static constexpr float kRefusalShakeSeconds = 0.5f;
+
+    // True while a release would not open it: it shows a padlock then.
+    virtual bool refusesPull() const { return false; }
+    void onFrame() override;
+    const PinRefusalCue& refusalCue() const { return refusalCue_; }
+
 protected:
+    // A refused release shows why: a red flash and a shake about where it rests.
+    void showRefusal();
     void playTween();
     Teacher* teacher() const;
 
 private:
     engine::Routine waitAndActiveAnimations(float waitTime);
+
+    PinRefusalCue refusalCue_;
 };
 
 template <>

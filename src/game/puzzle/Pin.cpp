@@ -13,7 +13,14 @@ PH_COMPONENT(Pin) {
     t.op("freezeOther", &Pin::freezeOther);
 }
 
+bool Pin::refusesPull() const {
+    if (isFreeze) return true;
+    if (platformstate == state::playerCaught && canTeacherCaught) return false;
+    return hasDependentPin && !(dependentPin && dependentPin->isOpen);
+}
+
 void Pin::onPointerReleased(const engine::PointerEvent&) {
+    if (refusesPull()) showRefusal();
     if (!isFreeze) {
         if (platformstate == state::playerCaught && canTeacherCaught) {
             if (Teacher* t = teacher()) t->canCaught = true;

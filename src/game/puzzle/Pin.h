@@ -15,6 +15,7 @@ public:
     void freezeOther();
 
     void onPointerReleased(const engine::PointerEvent& event) override;
+    bool refusesPull() const override;
 
 private:
     engine::Routine waitAndSetTarget(float waitTime);

@@ -43,6 +43,7 @@ void PinHandler::onPointerReleased(const engine::PointerEvent&) {
 
     if (pinState != PinState::CLOSE || !CanOpenPin()) {
         play(SoundClipName::PIN_LOCKED);
+        refusalCue_.flash(object());
         // A pin still sliding or shaking is not at rest: a shake now would take where it
         // is as its rest and put it back there when done.
         if (auto* tweens = engine::Tweens::of(engine()); tweens && tweens->count(object()) == 0)
@@ -51,12 +52,20 @@ void PinHandler::onPointerReleased(const engine::PointerEvent&) {
     }
 
     pinState = PinState::OPEN;
+    pulled_ = true;
     play(SoundClipName::PIN_PULLED);
     MovePin();
     OnPinOpened.invoke();
     invoke("OpenPinDelayEvent", delayTime);
     for (auto& pin : postDependantPins)
         if (pin) pin->pinState = PinState::LOCK;
+}
+
+void PinHandler::onFrame() {
+    // Once pulled it has left its place: a lock put on it afterwards is not the player's concern.
+    const bool locked = !pulled_ && (pinState == PinState::LOCK ||
+                                     (pinState == PinState::CLOSE && !CanOpenPin()));
+    refusalCue_.update(object(), locked, engine().time().deltaTime());
 }
 
 bool PinHandler::inputBlocked() const {

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vec3.h"
 #include "game/core/PlayerMoves.h"
+#include "game/puzzle/PinRefusalCue.h"
 #include "game/puzzle/PinState.h"
 
 // A pin the player pulls by releasing the pointer on it. It may need other
@@ -34,11 +35,16 @@ public:
     void OpenPinDelayEvent();
 
     void onPointerReleased(const engine::PointerEvent& event) override;
+    void onFrame() override;
     std::vector<PlayerMove> playerMoves() const override;
+    const PinRefusalCue& refusalCue() const { return refusalCue_; }
 
 private:
     bool CanOpenPin() const;
     // The loading panel, the overlay or a widget under the pointer keeps the pin out of play.
     bool inputBlocked() const;
     void MovePin();
+
+    PinRefusalCue refusalCue_;
+    bool pulled_ = false;
 };

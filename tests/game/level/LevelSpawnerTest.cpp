@@ -96,6 +96,28 @@ TEST(LevelSpawnerTest, TemplateWaitsHiddenBehindTheLoadingPanel) {
     EXPECT_TRUE(teacher->activeSelf());
 }
 
+TEST(LevelSpawnerTest, TheLevelsObjectiveLineComesUpWithTheLevelInEitherFamily) {
+    const std::pair<int, const char*> cases[] = {
+        {5, "Soak Miss Grove"}, {9, "Trip Miss Grove up"}, {1, nullptr}};
+    for (auto [level, objective] : cases) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        LevelRig rig;
+        Utilities::LevelNoVarient = "";
+        Utilities::LevelNoVarient2 = "";
+        Utilities::currentSelectedLevel = level;
+        rig.open();
+        engine::Object* panel = rig.find("HUD/Objective");
+        rig.run(1);
+        EXPECT_FALSE(panel->activeSelf()) << "shown behind the loading panel";
+        rig.run(2.1);
+        ASSERT_TRUE(rig.spawner()->isLevelStarted);
+        EXPECT_EQ(panel->activeSelf(), objective != nullptr);
+        if (objective) {
+            EXPECT_EQ(rig.find("HUD/Objective/Text")->getComponent<engine::Text>()->text, objective);
+        }
+    }
+}
+
 struct FallbackCase {
     const char* order;
     int level;

@@ -45,6 +45,8 @@ void expectLook(LevelButtonHandler& b, Look look) {
     EXPECT_EQ(b.GreenStar->activeSelf(), look == Look::completed);
     EXPECT_EQ(b.OrangeStars->activeSelf(), look == Look::current);
     EXPECT_EQ(b.object().getComponent<engine::Button>()->isInteractable(), look != Look::locked);
+    ASSERT_TRUE(b.lockMark);
+    EXPECT_EQ(b.lockMark->activeSelf(), look == Look::locked);
 }
 
 TEST_F(LevelMap, ButtonsShowCompletedCurrentAndLockedAgainstTheSavedLevel) {
@@ -120,6 +122,30 @@ TEST_F(LevelMap, ALockedButtonCannotBePressed) {
     EXPECT_FALSE(rig.click("LevelSelectionPopup/Levels/Level6"));
     EXPECT_EQ(Utilities::currentSelectedLevel, before);
     EXPECT_EQ(rig.state(), GameState::LEVEL_SELECTION);
+}
+
+TEST_F(LevelMap, TappingALockedLevelsPadlockSaysWhenItOpensAndStartsNothing) {
+    open(5);
+    auto* popup = rig.find("LevelSelectionPopup")->getComponent<LevelSelectionPopup>();
+    ASSERT_TRUE(popup->lockedNotice);
+    EXPECT_FALSE(popup->lockedNotice->object().activeSelf());
+    const int before = Utilities::currentSelectedLevel;
+    ASSERT_TRUE(rig.click("LevelSelectionPopup/Levels/Level9/Lock"));
+    EXPECT_TRUE(popup->lockedNotice->object().activeSelf());
+    EXPECT_EQ(popup->lockedNotice->text, "Level 9 opens after you finish level 8");
+    EXPECT_EQ(Utilities::currentSelectedLevel, before);
+    EXPECT_EQ(rig.state(), GameState::LEVEL_SELECTION);
+    // A second tap on another tile says that one and keeps the notice up for its own while.
+    const int frames = static_cast<int>(popup->lockedNoticeSeconds * 60);
+    for (int i = 0; i < frames / 2; ++i) rig.step();
+    ASSERT_TRUE(rig.click("LevelSelectionPopup/Levels/Level6/Lock"));
+    EXPECT_EQ(popup->lockedNotice->text, "Level 6 opens after you finish level 5");
+    for (int i = 0; i < frames - 5; ++i) rig.step();
+    EXPECT_TRUE(popup->lockedNotice->object().activeSelf());
+    for (int i = 0; i < 10; ++i) rig.step();
+    EXPECT_FALSE(popup->lockedNotice->object().activeSelf());
+    // The current level has no padlock to tap.
+    EXPECT_FALSE(rig.click("LevelSelectionPopup/Levels/Level5/Lock"));
 }
 
 TEST_F(LevelMap, ShowsTheCoinsAndClosesBackToTheMenu) {

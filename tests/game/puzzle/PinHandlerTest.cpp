@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/anim/Tweens.h"
+#include "engine/draw/Sprite.h"
 
 namespace {
 
@@ -305,6 +306,45 @@ TEST_F(PinHandlerTest, ADestroyedPrerequisiteNoLongerHoldsThePinBack) {
     frames(1);
     release(p);
     EXPECT_EQ(p->pinState, PinState::OPEN);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PinHandlerTest, APinThatWillNotComeOutShowsAPadlockAndARefusalFlashesRed) {
+    PinHandler* first = pin("First");
+    struct Case {
+        const char* name;
+        PinState state;
+        bool waitsForFirst;
+        bool locked;
+    } cases[] = {{"Free", PinState::CLOSE, false, false},
+                 {"Waiting", PinState::CLOSE, true, true},
+                 {"Locked", PinState::LOCK, false, true},
+                 {"Pulled", PinState::OPEN, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PinHandler* p = pin(c.name, c.state);
+        auto* sprite = p->object().addComponent<engine::Sprite>();
+        if (c.waitsForFirst) p->preDependantPins = {first};
+        frames(1);
+        EXPECT_EQ(p->refusalCue().markShown(), c.locked);
+        const bool refused = c.state != PinState::CLOSE || c.waitsForFirst;
+        release(p);
+        EXPECT_EQ(sprite->tint.g < 0.5f, refused);
+        frames(static_cast<int>(PinRefusalCue::kFlashSeconds * 60) + 1);
+        EXPECT_EQ(sprite->tint.toHex(), engine::Color{}.toHex());
+    }
+    // The prerequisite out, the waiting pin's padlock goes.
+    release(first);
+    frames(1);
+    auto* waiting = e.find("Waiting")->getComponent<PinHandler>();
+    EXPECT_FALSE(waiting->refusalCue().markShown());
+    // A pin locked after it was pulled is out of the way: no padlock follows it.
+    first->LockPin();
+    frames(1);
+    EXPECT_FALSE(first->refusalCue().markShown());
 }
 
 }  // namespace
