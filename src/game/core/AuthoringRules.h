@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdio>
+#include <string>
+
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 
@@ -12,5 +15,12 @@ inline bool hasTriggerCollider(const engine::Object& o) {
     for (const engine::Collider* c : o.getComponents<engine::Collider>())
         if (c->isTrigger) return true;
     return false;
+}
+
+// A value as a finding quotes it: "2.5", not "2.500000".
+inline std::string number(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    return text;
 }
 }  // namespace AuthoringRules

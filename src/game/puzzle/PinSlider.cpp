@@ -12,18 +12,9 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "game/level/References.h"
+#include "game/core/AuthoringRules.h"
 #include "game/puzzle/LevelInputGate.h"
 #include "game/puzzle/PinHandler.h"
-
-namespace {
-
-std::string number(float v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
-    return text;
-}
-
-}  // namespace
 
 PH_COMPONENT(PinSlider) {
     t.field("playerType", &PinSlider::playerType);
@@ -203,7 +194,7 @@ std::vector<PlayerMove> PinSlider::playerMoves() const {
 void PinSlider::checkAuthoring(engine::AuthoringCheck& check) const {
     // Inverted limits would pin the bar to one end whichever way it is dragged.
     if (ydistanceMin >= ydistanceMax)
-        check.error("ydistanceMax (" + number(ydistanceMax) + ") must be above ydistanceMin (" +
-                        number(ydistanceMin) + ")",
+        check.error("ydistanceMax (" + AuthoringRules::number(ydistanceMax) + ") must be above ydistanceMin (" +
+                        AuthoringRules::number(ydistanceMin) + ")",
                     "ydistanceMax");
 }

@@ -9,17 +9,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
+#include "game/core/AuthoringRules.h"
 #include "game/puzzle/LevelInputGate.h"
-
-namespace {
-
-std::string number(float v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
-    return text;
-}
-
-}  // namespace
 
 PH_COMPONENT(mouseDrag_y_axis) {
     t.field("dragSpeed", &mouseDrag_y_axis::dragSpeed);
@@ -62,6 +53,6 @@ std::vector<PlayerMove> mouseDrag_y_axis::playerMoves() const {
 
 void mouseDrag_y_axis::checkAuthoring(engine::AuthoringCheck& check) const {
     if (MinPos > MaxPos)
-        check.error("MaxPos (" + number(MaxPos) + ") is below MinPos (" + number(MinPos) + ")",
+        check.error("MaxPos (" + AuthoringRules::number(MaxPos) + ") is below MinPos (" + AuthoringRules::number(MinPos) + ")",
                     "MaxPos");
 }
