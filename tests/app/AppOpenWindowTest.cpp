@@ -13,21 +13,11 @@
 #include <thread>
 
 #include "support/TempDirectory.h"
+#include "support/TextFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-int count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
 
 // The game in a real window on a virtual display: alt-tabbing away and back shows no app-open
 // advert, a minimise shorter than the settings' minimum shows none, a longer one shows one.
@@ -38,7 +28,7 @@ TEST(AppOpenWindow, OnlyAWindowLongEnoughOutOfSightShowsAnAppOpenAdvertOnReturn)
     // The game's data with a 2 s minimum, so the test need not stay away for 30 s.
     const fs::path root = dir.path() / "root";
     fs::copy(PH_SOURCE_DATA_DIR, root, fs::copy_options::recursive);
-    std::string settings = readFile(root / "settings.json");
+    std::string settings = readTextFile(root / "settings.json");
     settings = std::regex_replace(settings, std::regex("\"appOpenMinimumAwaySeconds\": 30"),
                                   "\"appOpenMinimumAwaySeconds\": 2");
     std::ofstream(root / "settings.json") << settings;
@@ -59,14 +49,16 @@ TEST(AppOpenWindow, OnlyAWindowLongEnoughOutOfSightShowsAnAppOpenAdvertOnReturn)
                              " --quiet --consent-region other --data-dir " + data.string() +
                              " --script " + script.string() + " > " + out.string() + " 2>&1";
     std::thread player([&] { std::system(game.c_str()); });
-    for (int i = 0; i < 100 && readFile(out).find("READY") == std::string::npos; ++i)
+    for (int i = 0; i < 100 && readTextFile(out).find("READY") == std::string::npos; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_NE(readFile(out).find("READY"), std::string::npos) << readFile(out);
+    ASSERT_NE(readTextFile(out).find("READY"), std::string::npos) << readTextFile(out);
 
     auto x = [&](const std::string& command) {
         return std::system(("DISPLAY=" + display + " timeout 10 xdotool " + command).c_str());
     };
-    auto shows = [&] { return count(readFile(data / "prankhouse.log"), "GT >> Admob:appOpen:Show"); };
+    auto shows = [&] {
+        return countOccurrences(readTextFile(data / "prankhouse.log"), "GT >> Admob:appOpen:Show");
+    };
     auto away = [&](double seconds) {
         EXPECT_EQ(x("search --sync --name 'Prank House' windowunmap --sync %1"), 0);
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
@@ -88,12 +80,12 @@ TEST(AppOpenWindow, OnlyAWindowLongEnoughOutOfSightShowsAnAppOpenAdvertOnReturn)
     away(0.5);
     EXPECT_EQ(shows(), 0) << "back before the minimum time";
     away(3.0);
-    EXPECT_EQ(shows(), 1) << readFile(data / "prankhouse.log");
+    EXPECT_EQ(shows(), 1) << readTextFile(data / "prankhouse.log");
 
     player.join();
     kill(xvfb, SIGTERM);
     waitpid(xvfb, nullptr, 0);
-    EXPECT_NE(readFile(out).find("in a window"), std::string::npos) << readFile(out);
+    EXPECT_NE(readTextFile(out).find("in a window"), std::string::npos) << readTextFile(out);
 }
 
 }  // namespace

@@ -6,22 +6,12 @@
 #include <string>
 
 #include "support/TempDirectory.h"
+#include "support/TextFiles.h"
 #include "GameBinary.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-int count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
 
 // A start of the game on `data`, in the EEA, playing `script`; the run's log comes back.
 std::string start(const fs::path& data, const fs::path& scriptDir, const std::string& script) {
@@ -31,7 +21,7 @@ std::string start(const fs::path& data, const fs::path& scriptDir, const std::st
     GameRun r = runGame("--headless --quiet --consent-region EEA --data-dir " + data.string() +
                         " --script " + file.string());
     EXPECT_EQ(r.status, 0) << r.out;
-    return readFile(data / "prankhouse.log");
+    return readTextFile(data / "prankhouse.log");
 }
 
 // To the menu, then the back key asks to quit and a second press closes the question.
@@ -55,13 +45,13 @@ TEST(ConsentStart, AnUnansweredFormKeepsEveryAdvertAndSignalBackAndTheRemindersA
     EXPECT_NE(log.find("GT >> Admob: waiting for the consent step before initialising"),
               std::string::npos);
     // The simulated network records every request and signal it receives.
-    EXPECT_EQ(count(log, "ads: "), 0) << log;
+    EXPECT_EQ(countOccurrences(log, "ads: "), 0) << log;
     EXPECT_EQ(log.find("GT >> Admob:init"), std::string::npos);
     EXPECT_EQ(log.find("Facebook"), std::string::npos);
 
     GameRun listing = runGame("notifications --data-dir " + data.string());
     EXPECT_NE(listing.out.find("8 pending notifications"), std::string::npos) << listing.out;
-    EXPECT_EQ(count(listing.out, "Miss Grove"), 7) << listing.out;
+    EXPECT_EQ(countOccurrences(listing.out, "Miss Grove"), 7) << listing.out;
     EXPECT_NE(listing.out.find("[app icon] Prank House: Milo needs your help"), std::string::npos)
         << listing.out;
 }
@@ -79,15 +69,15 @@ TEST(ConsentStart, ARefusalIsToldAsARefusalAndStaysOnRecordAcrossStarts) {
                                 "ads: IronSource consent = false"})
         EXPECT_NE(log.find(refused), std::string::npos) << refused;
     EXPECT_EQ(log.find("= true"), std::string::npos) << log;
-    EXPECT_GT(count(log, ", non-personalised"), 0) << log;
-    EXPECT_EQ(count(log, ", personalised"), 0) << log;
+    EXPECT_GT(countOccurrences(log, ", non-personalised"), 0) << log;
+    EXPECT_EQ(countOccurrences(log, ", personalised"), 0) << log;
 
     // The next start: the service remembers, nothing is asked, the record is still the truth.
     log = start(data, dir.path(),
                 std::string("assert-consent-form none\n") + kBackKeyWorks +
                     "assert-pref int GDPR 0\nwait-real 3\n");
     EXPECT_EQ(log.find("= true"), std::string::npos) << log;
-    EXPECT_EQ(count(log, ", personalised"), 0) << log;
+    EXPECT_EQ(countOccurrences(log, ", personalised"), 0) << log;
 }
 
 TEST(ConsentStart, ConsentStartsTheAdvertsPersonalised) {
@@ -97,8 +87,8 @@ TEST(ConsentStart, ConsentStartsTheAdvertsPersonalised) {
                                               "consent-accept\n") +
                                       kBackKeyWorks + "assert-pref int GDPR 1\nwait-real 3\n");
     EXPECT_NE(log.find("ads: AppLovin has-user-consent = true"), std::string::npos) << log;
-    EXPECT_EQ(count(log, ", non-personalised"), 0) << log;
-    EXPECT_GT(count(log, ", personalised"), 0) << log;
+    EXPECT_EQ(countOccurrences(log, ", non-personalised"), 0) << log;
+    EXPECT_GT(countOccurrences(log, ", personalised"), 0) << log;
 }
 
 }  // namespace

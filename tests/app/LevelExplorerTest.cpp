@@ -10,6 +10,7 @@
 
 #include "GameBinary.h"
 #include "support/TempDirectory.h"
+#include "support/TextFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -48,13 +49,6 @@ TEST_P(EveryLevelTemplate, EndsInAnOutcomeWhateverThePlayerDoes) {
 INSTANTIATE_TEST_SUITE_P(Templates, EveryLevelTemplate, ::testing::ValuesIn(levelTemplates()),
                          caseName);
 
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 void replaceOnce(std::string& text, const std::string& from, const std::string& to) {
     auto at = text.find(from);
     ASSERT_NE(at, std::string::npos) << from;
@@ -76,7 +70,7 @@ TEST_P(ExplorerOnABrokenLevel, ReportsTheRun) {
     TempDirectory root;
     fs::copy(kData, root.path() / "data", fs::copy_options::recursive);
     const fs::path level = root.path() / "data" / "Levels" / "Level3.json";
-    std::string text = readFile(level);
+    std::string text = readTextFile(level);
     for (const auto& [from, to] : GetParam().edits) replaceOnce(text, from, to);
     std::ofstream(level) << text;
 
