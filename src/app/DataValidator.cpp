@@ -59,7 +59,7 @@ int DataValidator::validate(const fs::path& dataRoot, std::ostream& out) {
         try {
             nlohmann::json parsed = nlohmann::json::parse(in);
             (void)parsed;
-        } catch (const nlohmann::json::parse_error& e) {
+        } catch (const nlohmann::json::exception& e) {
             out << rel.generic_string() << ":/: not valid JSON: " << e.what() << "\n";
             ++errors;
         }

@@ -42,6 +42,8 @@ Settings Settings::load(const std::filesystem::path& file) {
     } catch (const nlohmann::json::parse_error& e) {
         throw SettingsError(file.string() + ": not valid JSON (byte " + std::to_string(e.byte) +
                             ")");
+    } catch (const nlohmann::json::exception& e) {  // a number too large for a double
+        throw SettingsError(file.string() + ": not valid JSON (" + e.what() + ")");
     }
     return fromJson(std::move(document), file.string());
 }

@@ -35,4 +35,8 @@ public:
 
 private:
     void push(GameState state);
+    void back();
+    bool enterChange();
+
+    int nesting_ = 0;
 };
