@@ -56,8 +56,8 @@ void addConsentScriptCommands(ScriptRunner& runner, engine::SimulatedConsent& co
             ++next;
         }
         if (next < args.size()) {
-            auto t = ScriptRunner::number(args[next]);
-            if (!t || *t < 0) return c.fail(usage);
+            auto t = ScriptRunner::duration(args[next]);
+            if (!t) return c.fail(usage);
             timeout = *t;
             ++next;
         }

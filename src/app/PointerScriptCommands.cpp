@@ -14,9 +14,11 @@
 
 namespace {
 
+// Screen pixels and sizes: beyond a million is no screen, and too much for a float.
 std::optional<float> number(const std::string& s) {
     auto v = ScriptRunner::number(s);
-    return v ? std::optional<float>(static_cast<float>(*v)) : std::nullopt;
+    if (!v || std::abs(*v) > 1e6) return std::nullopt;
+    return static_cast<float>(*v);
 }
 
 // Where a target is on screen: "X Y" in pixels, or an object's centre.
@@ -99,7 +101,10 @@ void addPointerScriptCommands(ScriptRunner& runner, engine::Input& input) {
         int w = engine::Screen::width(), h = engine::Screen::height();
         if (a.size() == 3) {
             auto fw = number(a[1]), fh = number(a[2]);
-            if (!fw || !fh || *fw < 1 || *fh < 1) return c.fail("bad size");
+            // Past this the picture alone would take gigabytes.
+            constexpr float kMaxSide = 8192;
+            if (!fw || !fh || *fw < 1 || *fh < 1 || *fw > kMaxSide || *fh > kMaxSide)
+                return c.fail("bad size (1 to 8192 pixels a side)");
             w = static_cast<int>(*fw);
             h = static_cast<int>(*fh);
         }

@@ -1,9 +1,11 @@
 #include "app/ScriptRunner.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "game/core/GameStateManager.h"
 #include "game/core/Utilities.h"
@@ -114,13 +116,22 @@ ScriptRunner::ScriptRunner() {
 std::optional<double> ScriptRunner::number(const std::string& s) {
     double v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<double> ScriptRunner::duration(const std::string& s) {
+    auto v = number(s);
+    if (!v || *v < 0 || *v > kMaxDuration) return std::nullopt;
     return v;
 }
 
 namespace {
 
 std::optional<std::string> readText(const std::filesystem::path& file) {
+    std::error_code ec;
+    // A folder reads as an empty script, a FIFO never ends.
+    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
     std::ifstream in(file);
     if (!in) return std::nullopt;
     std::stringstream ss;
@@ -212,7 +223,12 @@ ScriptRunner::Status ScriptRunner::advance(engine::Engine& engine) {
             startFrame_ = engine.time().frameCount();
         }
         Context ctx{*this, engine, s, startGame_, startReal_, startFrame_, {}};
-        Outcome o = it->second(ctx);
+        Outcome o = Outcome::Fail;
+        try {
+            o = it->second(ctx);
+        } catch (const std::invalid_argument& e) {  // a bad number found deep in a step
+            ctx.message = e.what();
+        }
         if (o == Outcome::Fail) {
             failure_ = where + s.verb + ": " + ctx.message;
             return Status::Failed;
@@ -228,12 +244,13 @@ void ScriptRunner::addBuiltins() {
     auto needArgs = [](Context& c, std::size_t lo, std::size_t hi) {
         return c.step.args.size() >= lo && c.step.args.size() <= hi;
     };
-    auto seconds = [](const std::string& s) { return ScriptRunner::number(s).value_or(-1); };
+    auto seconds = [](const std::string& s) { return ScriptRunner::duration(s).value_or(-1); };
     // A wait's optional timeout is its last argument.
     auto timeoutOf = [](Context& c, std::size_t index) {
-        if (c.step.args.size() > index)
-            if (auto t = ScriptRunner::number(c.step.args[index])) return *t;
-        return c.runner.defaultTimeout;
+        if (c.step.args.size() <= index) return c.runner.defaultTimeout;
+        if (auto t = ScriptRunner::duration(c.step.args[index])) return *t;
+        throw std::invalid_argument("timeout '" + c.step.args[index] +
+                                    "' must be 0 to 1000000 seconds");
     };
 
     addCommand("wait", [=](Context& c) {
@@ -299,11 +316,13 @@ void ScriptRunner::addBuiltins() {
         engine::Object* o = c.engine.find(c.step.args[0]);
         if (!o) return c.fail("no object '" + c.step.args[0] + "'");
         auto x = ScriptRunner::number(c.step.args[1]), y = ScriptRunner::number(c.step.args[2]);
-        double tol =
-            c.step.args.size() > 3 ? ScriptRunner::number(c.step.args[3]).value_or(0.01) : 0.01;
+        auto tol = c.step.args.size() > 3 ? ScriptRunner::number(c.step.args[3])
+                                          : std::optional<double>(0.01);
         if (!x || !y) return c.fail("X and Y must be numbers");
+        if (!tol || *tol < 0) return c.fail("the tolerance must be a number of at least 0");
         engine::Vec3 p = o->transform().position();
-        if (std::abs(p.x - *x) > tol || std::abs(p.y - *y) > tol)
+        // Written so that a NaN position fails.
+        if (!(std::abs(p.x - *x) <= *tol) || !(std::abs(p.y - *y) <= *tol))
             return c.fail(c.step.args[0] + " is at " + fmt(p.x) + " " + fmt(p.y) + ", expected " +
                           c.step.args[1] + " " + c.step.args[2]);
         return Outcome::Next;
@@ -395,6 +414,7 @@ void ScriptRunner::addBuiltins() {
             }
             auto n = ScriptRunner::number(*text);
             if (!n) return false;
+            if (kind == K::Int && (*n < INT32_MIN || *n > INT32_MAX)) return false;
             if (kind == K::Int) out = static_cast<int>(*n);
             if (kind == K::Float) out = static_cast<float>(*n);
             return kind == K::Int || kind == K::Float;

@@ -1,6 +1,9 @@
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <set>
 #include <iostream>
 
 #include "app/AdScriptCommands.h"
@@ -105,14 +108,27 @@ int play(GameOptions game, const PlayOptions& p) {
     services->ads().setApplicationPauseHook(
         [&systems](bool paused) { systems.applicationPause(paused); });
     if (script) {
-        script->designEventLogged = [&](const std::string& id) {
+        // Reads the store again only when a commit has changed it since the last look.
+        script->designEventLogged = [&, seen = std::set<std::string>(),
+                                     stamp = std::string()](const std::string& id) mutable {
             services->analytics().flush();
+            if (seen.contains(id)) return true;
+            fs::path file = services->analytics().storeFile();
+            std::string now;
+            for (fs::path f : {file, fs::path(file.string() + "-wal")}) {
+                std::error_code ec;
+                auto size = fs::file_size(f, ec);
+                auto time = fs::last_write_time(f, ec);
+                now += std::to_string(ec ? 0 : size) + "@" +
+                       std::to_string(time.time_since_epoch().count()) + ";";
+            }
+            if (now == stamp) return false;
+            stamp = now;
             engine::AnalyticsEventStore store(
-                services->analytics().storeFile(),
-                engine::AnalyticsEventStore::OpenMode::CreateIfMissing);
+                file, engine::AnalyticsEventStore::OpenMode::CreateIfMissing);
             for (auto& e : store.readAll())
-                if (e.kind == "design" && e.identifier == id) return true;
-            return false;
+                if (e.kind == "design") seen.insert(e.identifier);
+            return seen.contains(id);
         };
         script->backKey = [&systems] { systems.input().pushBackKey(); };
         addPointerScriptCommands(*script, systems.input());
@@ -231,19 +247,32 @@ int main(int argc, char** argv) {
     std::string dataRoot = defaultDataRoot().string();
     std::string dataDir, remoteConfig;
     app.add_option("--data-root", dataRoot, "the game's data folder");
-    app.add_option("--data-dir", dataDir, "where saves, logs and service records live");
+    auto* dataDirOption =
+        app.add_option("--data-dir", dataDir, "where saves, logs and service records live");
     app.add_flag("--headless", play_.headless, "run without a window at a fixed 1/60 s step");
     app.add_option("--scene", play_.scene, "the first scene")->capture_default_str();
     app.add_option("--level", play_.level, "the level to play (1 to 29)")->check(CLI::Range(1, 29));
     app.add_option("--frames", play_.frames, "stop after this many frames");
-    app.add_option("--seconds", play_.seconds, "stop after this many seconds");
+    // A run's length and a screenshot's moment: finite, and at most about eleven days.
+    // (CLI11's Range lets NaN through.)
+    const CLI::Validator duration(
+        [](std::string& text) -> std::string {
+            char* end = nullptr;
+            double v = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !std::isfinite(v) || v < 0 || v > 1e6)
+                return "'" + text + "' is not a number of seconds from 0 to 1000000";
+            return {};
+        },
+        "SECONDS");
+    app.add_option("--seconds", play_.seconds, "stop after this many seconds")->check(duration);
     app.add_option("--script", play_.script, "a script of actions, waits and assertions");
     app.add_option("--remote-config", remoteConfig, "a JSON file that stands for the server");
     app.add_flag("--offline", game.offline, "no network");
     app.add_flag("--quiet", play_.quiet, "keep the debug log off the terminal");
     app.add_flag("--tall", play_.tall, "a taller phone screen (1080 x 2340)");
     app.add_option("--screenshot", play_.screenshot, "write a PNG of the screen");
-    app.add_option("--screenshot-at", play_.screenshotAt, "when, in seconds (default 3)");
+    app.add_option("--screenshot-at", play_.screenshotAt, "when, in seconds (default 3)")
+        ->check(duration);
     app.add_flag("--ads-worker-thread", game.adsOnWorkerThread,
                  "deliver advert callbacks from a service thread");
 
@@ -265,6 +294,11 @@ int main(int argc, char** argv) {
                    "granted, grantedOnRequest or refused");
 
     CLI11_PARSE(app, argc, argv);
+    if (dataDirOption->count() > 0 && dataDir.empty()) {
+        // Empty would mean the default folder: say so rather than use the player's saves.
+        std::fprintf(stderr, "prankhouse: --data-dir needs a folder\n");
+        return 1;
+    }
 
     game.dataRoot = fs::absolute(dataRoot);
     game.dataDir = dataDir;
@@ -280,8 +314,14 @@ int main(int argc, char** argv) {
         auto text = engine::Registry::instance().exportSchema().dump(2);
         if (schemaFile.empty()) {
             std::cout << text << "\n";
-        } else {
-            std::ofstream(schemaFile) << text << "\n";
+            return std::cout ? 0 : 1;
+        }
+        std::ofstream out(schemaFile);
+        out << text << "\n";
+        out.close();
+        if (!out) {
+            std::fprintf(stderr, "prankhouse: cannot write %s\n", schemaFile.c_str());
+            return 1;
         }
         return 0;
     }

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/util/Log.h"
+#include "engine/util/RegularFile.h"
 #include "services/AnalyticsEventStore.h"
 #include "services/AnalyticsIdentifierRules.h"
 
@@ -426,11 +427,12 @@ void SimulatedAnalytics::deliverRemoteConfig() {
     std::map<std::string, std::string, std::less<>> values;
     const auto& file = options_.remoteConfigFile;
     if (!file.empty()) {
-        std::ifstream in(file);
-        auto json = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
-        if (!in.is_open()) {
-            Log::warning("analytics: remote configuration " + file.string() +
-                         " cannot be read; the server knows no keys");
+        std::string readError;
+        auto text = RegularFile::read(file, 4u << 20, readError);
+        auto json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+        if (!text) {
+            Log::warning("analytics: remote configuration " + readError +
+                         "; the server knows no keys");
         } else if (!json.is_object()) {
             Log::warning("analytics: remote configuration " + file.string() +
                          " is not a JSON object of key to text; the server knows no keys");

@@ -120,6 +120,29 @@ TEST(CommandLine, EveryAdvertFormatShowsThroughTheManager) {
         EXPECT_NE(events.out.find(id), std::string::npos) << id << "\n" << events.out;
 }
 
+// Mistakes on the command line are errors with a message, never a silent success.
+TEST(CommandLine, BadArgumentsAreClearErrors) {
+    TempDirectory dir;
+    const std::string d = dir.path().string();
+    struct Case {
+        std::string args;
+        const char* message;
+    } cases[] = {
+        {"validate " + d, "no data files found"},
+        {"schema " + d + "/missing/schema.json", "cannot write"},
+        {"--headless --data-dir '' --frames 1", "--data-dir needs a folder"},
+        {"--headless --quiet --data-dir " + d + " --script " + d + " --frames 1",
+         "cannot read script"},
+        {"--headless --quiet --data-dir " + d + " --seconds nan", "not a number of seconds"},
+        {"--headless --quiet --data-dir " + d + " --seconds 1e308", "not a number of seconds"},
+    };
+    for (const Case& c : cases) {
+        Result r = run(c.args);
+        EXPECT_NE(r.status, 0) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
 TEST(CommandLine, MissingSceneIsAClearError) {
     TempDirectory dir;
     Result r = run("--headless --quiet --data-dir " + dir.path().string() +

@@ -58,3 +58,47 @@ TEST(ScriptRunner, BadIncludesAreClearErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+// Non-finite and absurd numbers fail their step with a message instead of waiting forever,
+// overflowing a frame count or passing an assertion by NaN.
+TEST(ScriptRunner, NonFiniteAndAbsurdNumbersFailTheirStep) {
+    struct Case {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"wait nan", "usage: wait SECONDS"},
+        {"wait inf", "usage: wait SECONDS"},
+        {"wait-real 1e308", "usage: wait-real SECONDS"},
+        {"wait-frames 1e308", "usage: wait-frames N"},
+        {"wait-state GAMEPLAY nan", "timeout 'nan' must be"},
+        {"wait-active Nowhere 1e300", "timeout '1e300' must be"},
+        {"assert-near Probe 0 0 nan", "tolerance"},
+        {"assert-near Probe nan 0", "X and Y must be numbers"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto runner = ScriptRunner::fromText(c.line, "t.txt", error);
+        ASSERT_TRUE(runner) << error;
+        engine::Engine e;
+        e.createObject("Probe");
+        ScriptRunner::Status status = ScriptRunner::Status::Running;
+        for (int i = 0; i < 3 && status == ScriptRunner::Status::Running; ++i) {
+            status = runner->advance(e);
+            e.frame(1.0f / 60);
+        }
+        EXPECT_EQ(status, ScriptRunner::Status::Failed) << c.line;
+        EXPECT_NE(runner->failure().find(c.message), std::string::npos)
+            << c.line << ": " << runner->failure();
+    }
+}
+
+TEST(ScriptRunner, AFolderIsNoScript) {
+    TempDirectory dir;
+    std::string error;
+    EXPECT_FALSE(ScriptRunner::fromFile(dir.path(), error));
+    EXPECT_NE(error.find("cannot read script"), std::string::npos) << error;
+}
+
+}  // namespace

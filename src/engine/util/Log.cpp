@@ -1,5 +1,7 @@
 #include "engine/util/Log.h"
 
+#include "engine/util/RegularFile.h"
+
 #include <cstdio>
 #include <fstream>
 #include <mutex>
@@ -62,7 +64,15 @@ bool Log::openFile(const std::filesystem::path& file) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     if (s.file.is_open()) s.file.close();
-    s.file.open(file, std::ios::app);
+    std::string moved;
+    const bool clear = RegularFile::clearWay(file, moved);
+    if (clear) s.file.open(file, std::ios::app);
+    if (!moved.empty()) {
+        std::string text(prefix(Level::Warning));
+        text.append("the log was not a regular file; moved to ").append(moved);
+        if (s.echo) std::fprintf(stderr, "%s\n", text.c_str());
+        if (s.file.is_open()) s.file << text << '\n';
+    }
     return s.file.is_open();
 }
 
