@@ -177,17 +177,52 @@ void SimulatedAnalytics::initialise() {
     }
 }
 
+namespace {
+
+// A store that can never be read again: kept aside for recovery, not retried forever.
+bool damaged(const std::filesystem::path& file, const std::string& error) {
+    return RegularFile::kind(file) == RegularFile::Kind::Other ||
+           error.find("not a database") != std::string::npos ||
+           error.find("malformed") != std::string::npos;
+}
+
+}  // namespace
+
 bool SimulatedAnalytics::openStore(std::string& error) {
     if (store_) return true;
-    try {
-        store_ = std::make_unique<AnalyticsEventStore>(
-            AnalyticsEventStore::fileIn(options_.dataDirectory),
-            AnalyticsEventStore::OpenMode::CreateIfMissing);
-        return true;
-    } catch (const AnalyticsEventStoreError& e) {
-        error = e.what();
-        return false;
+    const auto file = AnalyticsEventStore::fileIn(options_.dataDirectory);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            if (RegularFile::kind(file) == RegularFile::Kind::Other)
+                throw AnalyticsEventStoreError(file.string() + " is not a regular file");
+            store_ = std::make_unique<AnalyticsEventStore>(
+                file, AnalyticsEventStore::OpenMode::CreateIfMissing);
+            return true;
+        } catch (const AnalyticsEventStoreError& e) {
+            error = e.what();
+        }
+        if (attempt > 0 || movedStoreAside_ || !damaged(file, error)) return false;
+        movedStoreAside_ = true;
+        std::string moved;
+        for (const char* suffix : {"-wal", "-shm"}) {
+            std::filesystem::path part = file.string() + suffix;
+            std::filesystem::path aside = file.string() + ".unreadable" + suffix;
+            std::error_code ec;
+            std::filesystem::rename(part, aside, ec);
+        }
+        if (RegularFile::kind(file) == RegularFile::Kind::Regular) {
+            std::filesystem::path aside = file.string() + ".unreadable";
+            std::error_code ec;
+            std::filesystem::rename(file, aside, ec);
+            if (ec) return false;
+            moved = aside.string();
+        } else if (!RegularFile::clearWay(file, moved)) {
+            return false;
+        }
+        Log::warning("analytics: the event store was unreadable (" + error + "); moved to " +
+                     moved + ", starting a new one");
     }
+    return false;
 }
 
 void SimulatedAnalytics::reportStore(bool usable, const std::string& error) {

@@ -98,6 +98,7 @@ private:
     void enqueue(AnalyticsEvent event);
     std::string newId();
     bool openStore(std::string& error);
+    bool movedStoreAside_ = false;
     void reportStore(bool usable, const std::string& error);
     // Caller holds mutex_; returns how many of the oldest events went.
     std::size_t trimQueue();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -141,6 +142,23 @@ TEST(CommandLine, BadArgumentsAreClearErrors) {
         EXPECT_NE(r.status, 0) << c.args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
     }
+}
+
+// FIFOs and folders where the data directory's files belong would block the first frame.
+TEST(CommandLine, FifosAndFoldersInTheDataDirectoryAreMovedAside) {
+    TempDirectory dir;
+    const fs::path d = dir.path();
+    for (const char* name : {"consent.json", "notifications.json", "attribution.jsonl"})
+        ASSERT_EQ(::mkfifo((d / name).c_str(), 0600), 0) << name;
+    fs::create_directories(d / "prankhouse.log");
+    fs::create_directories(d / "app-analytics.jsonl");
+    fs::create_directories(d / "remote");
+    Result r = run("--headless --quiet --data-dir " + d.string() + " --remote-config " +
+                   (d / "remote").string() + " --seconds 3");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("ran "), std::string::npos) << r.out;
+    for (const char* name : {"consent.json", "notifications.json", "prankhouse.log"})
+        EXPECT_TRUE(fs::exists(d / (std::string(name) + ".unreadable"))) << name;
 }
 
 TEST(CommandLine, MissingSceneIsAClearError) {
