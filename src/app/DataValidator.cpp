@@ -35,6 +35,7 @@ int DataValidator::validate(const fs::path& dataRoot, std::ostream& out) {
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     int errors = 0;
+    int warnings = 0;
     int checked = 0;
     for (auto& file : files) {
         fs::path rel = fs::relative(file, dataRoot);
@@ -55,7 +56,10 @@ int DataValidator::validate(const fs::path& dataRoot, std::ostream& out) {
         if (isObjectFolder(rel)) {
             for (auto& e : engine::DataLoader::validateFile(dataRoot, file)) {
                 out << e.toString() << "\n";
-                ++errors;
+                if (e.warning)
+                    ++warnings;
+                else
+                    ++errors;
             }
             continue;
         }
@@ -75,6 +79,8 @@ int DataValidator::validate(const fs::path& dataRoot, std::ostream& out) {
         return 1;
     }
     out << checked << (checked == 1 ? " file" : " files") << " checked, " << errors
-        << (errors == 1 ? " error" : " errors") << "\n";
+        << (errors == 1 ? " error" : " errors");
+    if (warnings) out << ", " << warnings << (warnings == 1 ? " warning" : " warnings");
+    out << "\n";
     return errors;
 }

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class AuthoringCheck;
 class ComponentType;
 class Engine;
 class Object;
@@ -64,6 +65,10 @@ public:
     virtual void onPointerDragged(const PointerEvent&) {}
     virtual void onPointerReleased(const PointerEvent&) {}
     virtual void onApplicationPause(bool /*paused*/) {}
+
+    // `prankhouse validate` asks every loaded component to check its configuration against
+    // the file it sits in (see AuthoringCheck). Nothing runs this in play.
+    virtual void checkAuthoring(AuthoringCheck& /*check*/) const {}
 
     bool created() const { return created_; }
     bool started() const { return started_; }

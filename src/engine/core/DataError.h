@@ -9,9 +9,11 @@ struct DataError {
     std::string file;
     std::string pointer;
     std::string message;
+    bool warning = false;  // reported, but the data still loads
 
     std::string toString() const {
-        return file + ":" + (pointer.empty() ? "/" : pointer) + ": " + message;
+        return file + ":" + (pointer.empty() ? "/" : pointer) + ": " + (warning ? "warning: " : "") +
+               message;
     }
 };
 

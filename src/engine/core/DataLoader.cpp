@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/AuthoringCheck.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldCodec.h"
@@ -16,6 +17,16 @@
 #include "engine/core/Registry.h"
 
 namespace engine {
+
+namespace {
+// Mistakes found since `from`, leaving out warnings.
+std::size_t countErrors(const std::vector<DataError>& errors, std::size_t from) {
+    std::size_t n = 0;
+    for (std::size_t i = from; i < errors.size(); ++i)
+        if (!errors[i].warning) ++n;
+    return n;
+}
+}  // namespace
 
 namespace fs = std::filesystem;
 
@@ -192,6 +203,7 @@ struct DataLoader::Build {
     std::unique_ptr<Object> instanceOf(const std::string& templatePath, const std::string& ptr,
                                        LoadContext& ctx);
     void resolveFixups();
+    void checkAuthoring(const std::vector<Object*>& roots, bool inScene);
     void checkParallel();
 };
 
@@ -432,6 +444,14 @@ void DataLoader::Build::resolveFixups() {
     }
 }
 
+void DataLoader::Build::checkAuthoring(const std::vector<Object*>& roots, bool inScene) {
+    if (!loader.authoringChecks_) return;
+    for (auto& pl : placed) {
+        AuthoringCheck check(errors, pl.file, pl.pointer, roots, inScene, loader.authoringScenes_);
+        pl.component->checkAuthoring(check);
+    }
+}
+
 void DataLoader::Build::checkParallel() {
     for (auto& pl : placed) {
         const ComponentType* t = pl.component->type();
@@ -472,7 +492,8 @@ std::unique_ptr<Object> DataLoader::buildTemplate(Engine& engine, std::string_vi
     auto tree = b.object(*doc, "", std::string(gamePath) + ".json", nullptr, nullptr);
     b.resolveFixups();
     b.checkParallel();
-    if (errors.size() != before) return nullptr;
+    if (tree && errors.size() == before) b.checkAuthoring({tree.get()}, false);
+    if (countErrors(errors, before) != 0) return nullptr;
     return tree;
 }
 
@@ -510,13 +531,32 @@ std::vector<std::unique_ptr<Object>> DataLoader::buildScene(Engine& engine,
     }
     b.resolveFixups();
     b.checkParallel();
-    if (errors.size() != before) out.clear();
+    if (errors.size() == before) b.checkAuthoring(roots, true);
+    if (countErrors(errors, before) != 0) out.clear();
     return out;
 }
 
 std::vector<DataError> DataLoader::validateFile(const fs::path& dataRoot, const fs::path& file) {
     std::vector<DataError> errors;
     Engine scratch(dataRoot);
+    // Scenes the checks consult are built once, without checks of their own.
+    std::map<std::string, std::vector<std::unique_ptr<Object>>, std::less<>> consulted;
+    std::map<std::string, std::vector<Object*>, std::less<>> consultedRoots;
+    scratch.loader().authoringChecks_ = true;
+    scratch.loader().authoringScenes_ = [&](std::string_view path) -> const std::vector<Object*>* {
+        if (auto it = consultedRoots.find(path); it != consultedRoots.end()) return &it->second;
+        DataLoader& loader = scratch.loader();
+        loader.authoringChecks_ = false;
+        std::vector<DataError> ignored;
+        std::string name;
+        auto built = loader.buildScene(scratch, path, ignored, name);
+        loader.authoringChecks_ = true;
+        if (built.empty()) return nullptr;
+        auto& roots = consultedRoots[std::string(path)];
+        for (auto& o : built) roots.push_back(o.get());
+        consulted[std::string(path)] = std::move(built);
+        return &roots;
+    };
     fs::path rel = fs::relative(file, scratch.loader().root());
     std::string gamePath = rel.replace_extension().generic_string();
     const json* doc = scratch.loader().document(gamePath, errors);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -41,10 +42,15 @@ public:
                                                     std::vector<DataError>& errors,
                                                     std::string& sceneName);
     // Checks one file on disk (scene or template) by building it in a scratch engine.
+    // Loads one file as the game would and reports every mistake, then lets each loaded
+    // component check its configuration (warnings are marked as such).
     static std::vector<DataError> validateFile(const std::filesystem::path& dataRoot,
                                                const std::filesystem::path& file);
 
 private:
+    // While validating: the scenes the authoring checks may consult.
+    std::function<const std::vector<Object*>*(std::string_view)> authoringScenes_;
+    bool authoringChecks_ = false;
     struct Build;
     std::filesystem::path root_;
     std::map<std::string, nlohmann::json, std::less<>> cache_;

@@ -171,9 +171,7 @@ AdmobAdManager::MainThreadHop AdmobAdManager::hop() {
 // Start-up
 
 void AdmobAdManager::onCreated() {
-    if (Instance) return;
-    Instance = this;
-    engine().markSurviveSceneLoads(object());
+    if (!claimInstance(*this, SingletonScope::Run, SingletonDuplicate::StayInert)) return;
     if (const engine::Settings* settings = engine::Settings::current()) {
         auto fill = [settings](std::string& id, const char* key) {
             if (!id.empty()) return;
@@ -207,7 +205,7 @@ void AdmobAdManager::onFirstFrame() {
 
 void AdmobAdManager::onDestroyed() {
     if (Instance != this) return;
-    Instance = nullptr;
+    releaseInstance(*this);
     gameStateSubscription_.reset();
     // Destroying drops the handlers, so nothing reaches a manager that is gone.
     for (const auto& ad : {std::shared_ptr<FullScreenAd>(interstitial),

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/core/Singleton.h"
 #include "engine/util/Subscription.h"
 #include "game/ads/AdLoadingStatus.h"
 #include "game/analytics/AdEventAction.h"
@@ -27,7 +28,7 @@ class FirebaseAdmobPaidAdEvents;
 // The one advertising component: two interstitial slots, a rewarded slot, a banner and an
 // app-open advert behind the mediated ads service. Everything here runs on the main thread;
 // service callbacks that arrive on another thread are carried over first.
-class AdmobAdManager : public engine::Component {
+class AdmobAdManager : public engine::Component, public Singleton<AdmobAdManager> {
 public:
     using OnRewardedAdReady = std::function<void()>;
     using OnRewardUser = std::function<void()>;
@@ -67,7 +68,6 @@ public:
     std::function<void()> OnRewardedAdDisplayedCallback;
     AdLoadingStatus bAdStatus = AdLoadingStatus::NotLoaded;
     static inline AdsInitializedEvent onAdsInitialized_Event;
-    static inline AdmobAdManager* Instance = nullptr;
     bool isFullScreenAdShowing = false;
     bool isBannerShowing = false;
     static constexpr const char* PREF_LAST_APP_VERSION = "LastAppVersion";

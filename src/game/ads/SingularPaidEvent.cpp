@@ -32,13 +32,11 @@ void SingularPaidEvent::SingularHandleAdPaidEvent(const engine::AdValue& _adValu
 }
 
 void SingularPaidEvent::onCreated() {
-    if (Instance) return;
-    Instance = this;
-    engine().markSurviveSceneLoads(object());
+    claimInstance(*this, SingletonScope::Run, SingletonDuplicate::StayInert);
 }
 
 void SingularPaidEvent::onDestroyed() {
-    if (Instance == this) Instance = nullptr;
+    releaseInstance(*this);
 }
 
 PH_COMPONENT(SingularPaidEvent) {}

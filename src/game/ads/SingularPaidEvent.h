@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "game/core/Singleton.h"
 #include "engine/services/AdTypes.h"
 #include "engine/core/Component.h"
 
 // Reports advert revenue to the attribution service.
-class SingularPaidEvent : public engine::Component {
+class SingularPaidEvent : public engine::Component, public Singleton<SingularPaidEvent> {
 public:
-    static inline SingularPaidEvent* Instance = nullptr;
     engine::AdValue impressionData;
 
     // The revenue is worked out in single precision, as the attribution records have always

@@ -21,13 +21,7 @@ GDPRHandler::GDPRHandler() {
 }
 
 void GDPRHandler::onCreated() {
-    if (Instance && Instance != this) {
-        duplicate_ = true;
-        engine().destroy(object());
-        return;
-    }
-    Instance = this;
-    engine().markSurviveSceneLoads(object());
+    duplicate_ = !claimInstance(*this, SingletonScope::Run, SingletonDuplicate::Destroy);
 }
 
 void GDPRHandler::onBecameActive() {
@@ -51,7 +45,7 @@ void GDPRHandler::onFirstFrame() {
 }
 
 void GDPRHandler::onDestroyed() {
-    if (Instance == this) Instance = nullptr;
+    releaseInstance(*this);
 }
 
 void GDPRHandler::GetConsent(int i) {

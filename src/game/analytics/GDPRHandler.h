@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/Singleton.h"
 #include "engine/util/Subscription.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -15,13 +16,12 @@ class Object;
 
 // The splash scene's consent step: keeps the loading screen up while consent is resolved,
 // then reveals the splash items, once. Also the settings popup's way to revisit the choice.
-class GDPRHandler : public engine::Component {
+class GDPRHandler : public engine::Component, public Singleton<GDPRHandler> {
 public:
     // From the settings of the build.
     std::string TermsOfServiceUrl;
     std::string PrivacyPolicyUrl;
 
-    static inline GDPRHandler* Instance = nullptr;
 
     // The consent prefab leaves this empty; the splash scene fills it on its instance, with
     // paths from the scene's roots:

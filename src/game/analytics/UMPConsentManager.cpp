@@ -83,17 +83,11 @@ std::function<void(Args...)> UMPConsentManager::completion(void (UMPConsentManag
 }
 
 void UMPConsentManager::onCreated() {
-    if (Instance && Instance != this) {
-        duplicate_ = true;
-        engine().destroy(object());
-        return;
-    }
-    Instance = this;
-    engine().markSurviveSceneLoads(object());
+    duplicate_ = !claimInstance(*this, SingletonScope::Run, SingletonDuplicate::Destroy);
 }
 
 void UMPConsentManager::onDestroyed() {
-    if (Instance == this) Instance = nullptr;
+    releaseInstance(*this);
     std::lock_guard lock(lifeline_->mutex);
     lifeline_->owner = nullptr;
 }

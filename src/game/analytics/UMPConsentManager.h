@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/core/Singleton.h"
 #include "engine/util/Multicast.h"
 #include "engine/core/Component.h"
 #include "engine/services/ConsentService.h"
@@ -20,7 +21,7 @@ class Object;
 // The game's side of the consent service. The service may complete on a thread of its own, so
 // its completions only record one pending result (or start the next service call); the result
 // reaches the game from the per-frame step, on the main thread.
-class UMPConsentManager : public engine::Component {
+class UMPConsentManager : public engine::Component, public Singleton<UMPConsentManager> {
 public:
     using ConsentCallback = std::function<void(int consentValue)>;
 
@@ -28,7 +29,6 @@ public:
     // A receiver may subscribe or unsubscribe while the result is handed out.
     using ConsentCallbackList = engine::Multicast<int>;
 
-    static inline UMPConsentManager* Instance = nullptr;
     static inline ConsentCallbackList consentCallback;
     // One-shot receiver of a withdrawal result.
     static inline ConsentCallback consentUpdatedCallback;

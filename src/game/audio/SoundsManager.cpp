@@ -21,10 +21,12 @@ PH_COMPONENT(SoundsManager) {
     t.op("StopDialogue", &SoundsManager::StopDialogue);
 }
 
+void SoundsManager::onCreated() {
+    claimInstance(*this, SingletonScope::Run, SingletonDuplicate::StayInert);
+}
+
 void SoundsManager::onFirstFrame() {
-    if (!Instance) {
-        Instance = this;
-        engine().markSurviveSceneLoads(object());
+    if (Instance == this && !subscription_) {
         subscription_ = GameStateManager::OnGameStateChangedEvent.subscribe(
             [self = engine::Ref<SoundsManager>(this)](GameState state) {
                 if (self) self->OnGameStateChange(state);
@@ -40,8 +42,7 @@ void SoundsManager::onFirstFrame() {
 }
 
 void SoundsManager::onDestroyed() {
-    if (Instance != this) return;
-    Instance = nullptr;
+    releaseInstance(*this);
 }
 
 void SoundsManager::PlaySound(SoundClipName clipName) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "game/core/Singleton.h"
 #include "engine/util/Subscription.h"
 #include "game/audio/SoundClipName.h"
 #include "game/audio/SoundData.h"
@@ -14,7 +15,7 @@
 
 // The game's audio hub for the whole run: named effects, the menu and gameplay
 // music, the teacher's lines, and the player's sound and music switches.
-class SoundsManager : public engine::Component {
+class SoundsManager : public engine::Component, public Singleton<SoundsManager> {
 public:
     engine::Ref<engine::AudioSource> bgMusicAudioSource;
     engine::Ref<engine::AudioSource> soundEffectAudioSource;
@@ -25,7 +26,6 @@ public:
     // Built from soundClipsData on the first frame.
     std::map<SoundClipName, engine::AudioClipRef> clipsData;
 
-    static inline SoundsManager* Instance = nullptr;
 
     // A one-shot on the effects source, overlapping whatever already plays.
     void PlaySound(SoundClipName clipName);
@@ -35,6 +35,7 @@ public:
     void PlayDialogue(const engine::AudioClipRef& clip);
     void StopDialogue();
 
+    void onCreated() override;
     void onFirstFrame() override;
     void onDestroyed() override;
 

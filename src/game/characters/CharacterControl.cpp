@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Physics.h"
 #include "engine/core/Registry.h"
+#include "game/core/AuthoringRules.h"
 
 using namespace engine;
 
@@ -127,4 +128,16 @@ Routine CharacterControl::RotatePlayer() {
         transform().setRotation(next);
         co_await NextFrame{};
     }
+}
+
+void CharacterControl::checkAuthoring(engine::AuthoringCheck& check) const {
+    const int layer = object().layer();
+    if (GroundLayer & (1 << layer))
+        check.error("the character's layer " + std::to_string(layer) +
+                        " is one of its ground layers: it would stand on itself",
+                    "GroundLayer");
+    else if (layer != AuthoringRules::kCharactersLayer)
+        check.warning("characters live on layer " + std::to_string(AuthoringRules::kCharactersLayer) +
+                      ", which the volumes and the other characters' ground probes expect; this "
+                      "one is on " + std::to_string(layer));
 }

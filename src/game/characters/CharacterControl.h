@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/AuthoringCheck.h"
 
 class WayPoint;
 
@@ -46,6 +47,7 @@ public:
 
     bool isTurning() const;
 
+    void checkAuthoring(engine::AuthoringCheck& check) const override;
     void onCreated() override;
     void onFrame() override;
 

@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/util/Log.h"
 #include "engine/core/Registry.h"
+#include "game/core/AuthoringRules.h"
 
 using namespace engine;
 
@@ -108,4 +109,9 @@ void WayPoint::DisableObjects() {
 Routine WayPoint::ObjectManipulation(Ref<Object> obj, float time, bool enableStatus) {
     co_await WaitSeconds{time};
     if (obj) obj->setActive(enableStatus);
+}
+
+void WayPoint::checkAuthoring(engine::AuthoringCheck& check) const {
+    if (!AuthoringRules::hasTriggerCollider(object()))
+        check.error("a stop needs a trigger collider on its object, or no character ever reaches it");
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/AuthoringCheck.h"
 
 class CharacterControl;
 
@@ -41,6 +42,7 @@ public:
     bool isLastWaypoint = false;
     engine::Ref<CharacterControl> characterControlTemp;
 
+    void checkAuthoring(engine::AuthoringCheck& check) const override;
     void onFirstFrame() override;
     void onTriggerEntered3D(const engine::Contact& contact) override;
 

@@ -5,16 +5,18 @@
 #include "engine/core/Registry.h"
 #include "engine/util/Log.h"
 
+void GameStateManager::onCreated() {
+    claimInstance(*this, SingletonScope::Run, SingletonDuplicate::StayInert);
+}
+
 void GameStateManager::onFirstFrame() {
-    if (Instance) return;  // a later copy stays inert
-    Instance = this;
-    engine().markSurviveSceneLoads(object());
+    if (Instance != this) return;
     states.clear();
     states.push_back(GameState::MAINMENU);
 }
 
 void GameStateManager::onDestroyed() {
-    if (Instance == this) Instance = nullptr;
+    releaseInstance(*this);
 }
 
 GameState GameStateManager::GetCurrentGameState() const {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/Singleton.h"
 #include "game/core/GameState.h"
 #include "engine/core/Component.h"
 #include "engine/util/Multicast.h"
@@ -12,14 +13,13 @@
 
 // The one stack of game states for the whole run. Every screen change is a
 // request here; subscribers hear about each change through one static event.
-class GameStateManager : public engine::Component {
+class GameStateManager : public engine::Component, public Singleton<GameStateManager> {
 public:
     using OnGameStateChanged = std::function<void(GameState state)>;
 
     // Handlers run in the order they were added.
     using ChangedEvent = engine::Multicast<GameState>;
 
-    static inline GameStateManager* Instance = nullptr;
     static inline ChangedEvent OnGameStateChangedEvent;
 
     std::vector<GameState> states;
@@ -30,6 +30,7 @@ public:
     void BackState();
     std::shared_ptr<engine::SceneLoad> LoadSceneAsync(const std::string& scenePath);
 
+    void onCreated() override;
     void onFirstFrame() override;
     void onDestroyed() override;
 

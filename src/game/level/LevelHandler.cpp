@@ -14,6 +14,7 @@
 #include "engine/util/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
+#include "engine/util/EnumNames.h"
 
 PH_COMPONENT(LevelHandler) {
     t.field("objectiveText", &LevelHandler::objectiveText);
@@ -167,4 +168,27 @@ void LevelHandler::HudDisable() {
 void LevelHandler::DisableDialogues() {
     if (References::Instance && References::Instance->TeacherDialogueHandler)
         References::Instance->TeacherDialogueHandler->setEnabled(false);
+}
+
+void LevelHandler::checkAuthoring(engine::AuthoringCheck& check) const {
+    // The characters a template places are the gameplay scene's, by index.
+    const std::vector<engine::Object*>* scene = check.scene(Utilities::GAMEPLAY_SCENE_PATH);
+    if (!scene) return;
+    const References* refs = nullptr;
+    for (engine::Object* root : *scene)
+        if ((refs = root->getComponentInChildren<References>(true))) break;
+    if (!refs) return;
+    auto checkList = [&](const std::vector<CharacterInitData>& list, const char* field) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const int index = static_cast<int>(list[i].character);
+            const std::string at = std::string(field) + "/" + std::to_string(i);
+            if (index < 0 || !refs->character(index))
+                check.error("the gameplay scene has no character " +
+                                std::string(engine::enumName(list[i].character)),
+                            at + "/character");
+            if (!list[i].startPoint) check.error("a placed character needs a start point", at + "/startPoint");
+        }
+    };
+    checkList(charactersInLevel, "charactersInLevel");
+    checkList(charactersInVarientLevel, "charactersInVarientLevel");
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/core/AuthoringCheck.h"
 
 // The controller inside each level template: places the permanent characters,
 // switches on the house environment and ends the level for the level data.
@@ -25,6 +26,7 @@ public:
     void DisableHud(float time);
     void DisableDialogues();
 
+    void checkAuthoring(engine::AuthoringCheck& check) const override;
     void onFirstFrame() override;
 
     // Delayed calls by name.

@@ -21,14 +21,25 @@ engine::Object* References::character(int index) const {
     return charactersList[static_cast<std::size_t>(index)].get();
 }
 
-void References::onFirstFrame() {
-    if (!Instance) Instance = this;
+void References::onCreated() {
+    claimInstance(*this, SingletonScope::Scene, SingletonDuplicate::StayInert);
 }
 
+// An unloading scene's registry stops answering at once, before its destruction.
 void References::onBecameInactive() {
-    if (Instance == this) Instance = nullptr;
+    releaseInstance(*this);
 }
 
 void References::onDestroyed() {
-    if (Instance == this) Instance = nullptr;
+    releaseInstance(*this);
+}
+
+void References::checkAuthoring(engine::AuthoringCheck& check) const {
+    // Claimed at creation, so its place in the scene does not matter; a second one would
+    // never be the one the level reads.
+    for (engine::Object* root : check.roots())
+        for (const References* r : root->getComponentsInChildren<References>(true)) {
+            if (r != this) check.error("a scene holds one References; this one would never be read");
+            return;
+        }
 }

@@ -2,10 +2,12 @@
 
 #include <vector>
 
+#include "game/core/Singleton.h"
 #include "engine/draw/Camera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/core/AuthoringCheck.h"
 
 class GameplayManager;
 class LevelSpawner;
@@ -14,9 +16,8 @@ class TeacherDialogueHandler;
 
 // The gameplay scene's registry: cameras, the permanent characters (indexed
 // by Characters), the house environments and the scene's managers.
-class References : public engine::Component {
+class References : public engine::Component, public Singleton<References> {
 public:
-    static inline References* Instance = nullptr;
 
     std::vector<engine::Ref<engine::Object>> charactersList;
     std::vector<engine::Ref<engine::Object>> Environments;
@@ -29,7 +30,8 @@ public:
     // The character's scene object, or null when the list has no such entry.
     engine::Object* character(int index) const;
 
-    void onFirstFrame() override;
+    void checkAuthoring(engine::AuthoringCheck& check) const override;
+    void onCreated() override;
     void onBecameInactive() override;
     void onDestroyed() override;
 };

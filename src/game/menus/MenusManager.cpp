@@ -20,14 +20,12 @@ PH_COMPONENT(MenusManager) {
     t.op("OnPopupClosed", &MenusManager::OnPopupClosed);
 }
 
-void MenusManager::onFirstFrame() {
-    if (Instance) return;  // a later copy stays where it is, unregistered
-    Instance = this;
-    engine().markSurviveSceneLoads(object());
+void MenusManager::onCreated() {
+    claimInstance(*this, SingletonScope::Run, SingletonDuplicate::StayInert);
 }
 
 void MenusManager::onDestroyed() {
-    if (Instance == this) Instance = nullptr;
+    releaseInstance(*this);
 }
 
 void MenusManager::onBecameActive() {

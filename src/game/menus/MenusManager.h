@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/core/Singleton.h"
 #include "engine/util/Subscription.h"
 #include "game/audio/MenuData.h"
 #include "game/core/GameState.h"
@@ -16,9 +17,8 @@ class PopupBase;
 // Opens the popup its table maps to each new game state, remembers the open
 // one, routes the device back key and refreshes whatever shows the coin
 // balance. One for the whole run; it survives scene loads.
-class MenusManager : public engine::Component {
+class MenusManager : public engine::Component, public Singleton<MenusManager> {
 public:
-    static inline MenusManager* Instance = nullptr;
 
     std::vector<MenuData> menusData;
     engine::Ref<PopupBase> currentActivePopup;
@@ -29,7 +29,7 @@ public:
     void OnPopupClosed(bool closePopup);
     void OnGameStateChanged(GameState state);
 
-    void onFirstFrame() override;
+    void onCreated() override;
     void onBecameActive() override;
     void onBecameInactive() override;
     void onFrame() override;

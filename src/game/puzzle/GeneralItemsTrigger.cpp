@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
+#include "game/core/AuthoringRules.h"
 
 PH_COMPONENT(GeneralItemsTrigger) {
     t.field("eventsOnEnable", &GeneralItemsTrigger::eventsOnEnable);
@@ -23,4 +24,9 @@ void GeneralItemsTrigger::entered(const engine::Object* other) {
 
 void GeneralItemsTrigger::FireEvent() {
     eventsOnEnable.invoke();
+}
+
+void GeneralItemsTrigger::checkAuthoring(engine::AuthoringCheck& check) const {
+    if (!AuthoringRules::hasTriggerCollider(object()))
+        check.error("the volume needs a trigger collider on its object, or no item ever enters it");
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/EventList.h"
+#include "engine/core/AuthoringCheck.h"
 
 // Fires its list a set delay after each item on the items layer enters.
 class GeneralItemsTrigger : public engine::Component {
@@ -14,6 +15,7 @@ public:
     // Target of the delayed call of this name; public only so it can be called by name.
     void FireEvent();
 
+    void checkAuthoring(engine::AuthoringCheck& check) const override;
     void onTriggerEntered3D(const engine::Contact& contact) override;
     void onTriggerEntered2D(const engine::Contact& contact) override;
 

@@ -51,7 +51,14 @@ TEST_P(TweenTiming, LandsExactlyWhenDueAndNotBefore) {
 INSTANTIATE_TEST_SUITE_P(Tweens, TweenTiming,
                          ::testing::Values(Timing{1, 0, kFrame, 60}, Timing{0.5f, 0.5f, kFrame, 60},
                                            Timing{0.3f, 0.2f, 0.1f, 5}, Timing{1, 0, 1.0f / 30, 30},
-                                           Timing{0, 0, kFrame, 1}));
+                                           Timing{0, 0, kFrame, 1}),
+                         // Named by the frame it lands on and its step: "Lands60At60Hz".
+                         [](const ::testing::TestParamInfo<Timing>& c) {
+                             const Timing& timing = c.param;
+                             return "Lands" + std::to_string(timing.frames) + "At" +
+                                    std::to_string(static_cast<int>(1.0f / timing.dt + 0.5f)) + "Hz" +
+                                    (timing.delay > 0 ? "Delayed" : "");
+                         });
 
 TEST_F(TweensTest, DelayHoldsTheObjectAndStartsFromWhereItIsThen) {
     Object& a = e.createObject("A");

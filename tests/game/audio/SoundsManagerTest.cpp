@@ -35,8 +35,8 @@ protected:
     SoundsManager* sm = nullptr;
 };
 
-TEST_F(SoundsManagerTest, FirstFrameRegistersStartsTheMusicAndSurvivesSceneLoads) {
-    EXPECT_EQ(SoundsManager::Instance, nullptr);
+TEST_F(SoundsManagerTest, CreationRegistersFirstFrameStartsTheMusicAndItSurvivesSceneLoads) {
+    EXPECT_EQ(SoundsManager::Instance, sm);  // claimed at creation, before any first frame
     frames(1);
     EXPECT_EQ(SoundsManager::Instance, sm);
     EXPECT_EQ(mainClip(*music), "Audio/Menu");

@@ -194,8 +194,8 @@ TEST_P(LevelCompletePopupExit, EveryButtonLeavesTheWayItSays) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(InterstitialOfferedBeforeThePopup, LevelCompletePopupExit,
-                         ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(InterstitialOfferedBeforeThePopup, LevelCompletePopupExit, ::testing::Bool(),
+                         [](const auto& c) { return c.param ? "Offered" : "NotOffered"; });
 
 TEST(LevelCompletePopup, RestartKeepsTheCompletionAndTheFirstOpeningsCoins) {
     Rig rig;

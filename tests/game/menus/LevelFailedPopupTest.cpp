@@ -133,7 +133,7 @@ TEST_P(LevelFailedPopupExit, EveryExitLoadsItsSceneAndKeepsTheLevel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(InterstitialOfferedBeforeThePopup, LevelFailedPopupExit,
-                         ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(InterstitialOfferedBeforeThePopup, LevelFailedPopupExit, ::testing::Bool(),
+                         [](const auto& c) { return c.param ? "Offered" : "NotOffered"; });
 
 }  // namespace

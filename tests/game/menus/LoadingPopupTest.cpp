@@ -50,6 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LoadCase{"Scenes/MainMenu", S::MAINMENU, "MainMenu"},
                       LoadCase{"Scenes/MainGame", S::GAMEPLAY, "MainGame"},
                       // Unchecked path: the old scene stays, the game moves on.
-                      LoadCase{"Scenes/Missing", S::MAINMENU, "MainGame"}));
+                      LoadCase{"Scenes/Missing", S::MAINMENU, "MainGame"}),
+    [](const ::testing::TestParamInfo<LoadCase>& c) {
+        std::string name = c.param.path;
+        return name.substr(name.find('/') + 1);
+    });
 
 }  // namespace
