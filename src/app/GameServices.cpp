@@ -19,6 +19,9 @@ std::unique_ptr<engine::PreferenceStore> openPrefs(const fs::path& file, std::st
     std::error_code ec;
     fs::path aside = file;
     aside += ".unreadable";
+    // Its log and index go with it: the kept copy stays whole, the new store starts clean.
+    for (const char* suffix : {"-wal", "-shm"})
+        fs::rename(file.string() + suffix, aside.string() + suffix, ec);
     fs::rename(file, aside, ec);
     if (ec) {
         error = "cannot move the unreadable save " + file.string() + " aside: " + ec.message();

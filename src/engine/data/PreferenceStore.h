@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
@@ -46,6 +47,9 @@ public:
     void flush();
 
     const std::filesystem::path& file() const { return file_; }
+    // True while the last write failed (a read-only or full disk): the game must not
+    // tell the player that progress was saved.
+    bool writesFailing() const { return writesFailing_.load(); }
 
     // The store the game's static accessors use; null until the app sets one.
     static PreferenceStore* current();
@@ -70,6 +74,7 @@ private:
     sqlite3_stmt* deleteAll_ = nullptr;
     // One connection and its statements are shared; a service thread may read too.
     mutable std::mutex mutex_;
+    std::atomic<bool> writesFailing_{false};
 };
 
 }  // namespace engine
