@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages needed to build, run and test the game.
-# Does nothing when they are all present already.
+# Does nothing when they are all present already. With --fuzz, also clang and its
+# libFuzzer runtime, which only the fuzz preset (tools/fuzz.sh) needs.
 set -euo pipefail
 
 PACKAGES=(
@@ -12,6 +13,9 @@ PACKAGES=(
   fonts-dejavu-core
   xvfb xdotool
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

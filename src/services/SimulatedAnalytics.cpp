@@ -457,30 +457,36 @@ void SimulatedAnalytics::poll(double realTimeSeconds) {
     flush();
 }
 
+SimulatedAnalytics::RemoteValues SimulatedAnalytics::remoteConfigValues(const std::string& text,
+                                                                       const std::string& source) {
+    RemoteValues values;
+    auto json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_object()) {
+        Log::warning("analytics: remote configuration " + source +
+                     " is not a JSON object of key to text; the server knows no keys");
+        return values;
+    }
+    for (const auto& [key, value] : json.items()) {
+        if (value.is_string())
+            values[key] = value.get<std::string>();
+        else
+            Log::warning("analytics: remote configuration key " + inQuotes(key) +
+                         " is not text, ignored");
+    }
+    return values;
+}
+
 void SimulatedAnalytics::deliverRemoteConfig() {
     remoteConfigDelivered_ = true;
-    std::map<std::string, std::string, std::less<>> values;
+    RemoteValues values;
     const auto& file = options_.remoteConfigFile;
     if (!file.empty()) {
         std::string readError;
-        auto text = RegularFile::read(file, 4u << 20, readError);
-        auto json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-        if (!text) {
+        if (auto text = RegularFile::read(file, 4u << 20, readError))
+            values = remoteConfigValues(*text, file.string());
+        else
             Log::warning("analytics: remote configuration " + readError +
                          "; the server knows no keys");
-        } else if (!json.is_object()) {
-            Log::warning("analytics: remote configuration " + file.string() +
-                         " is not a JSON object of key to text; the server knows no keys");
-        } else {
-            for (const auto& [key, value] : json.items()) {
-                if (value.is_string()) {
-                    values[key] = value.get<std::string>();
-                } else {
-                    Log::warning("analytics: remote configuration key " + inQuotes(key) +
-                                 " is not text, ignored");
-                }
-            }
-        }
     }
     std::size_t count = values.size();
     {

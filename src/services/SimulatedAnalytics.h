@@ -88,6 +88,11 @@ public:
     std::size_t queuedEvents() const;
     std::filesystem::path storeFile() const;
 
+    // What the server would answer for this text (a JSON object of key to text); a mistake
+    // leaves a key out, or all of them, with a warning naming `source`.
+    using RemoteValues = std::map<std::string, std::string, std::less<>>;
+    static RemoteValues remoteConfigValues(const std::string& text, const std::string& source);
+
 private:
     struct Timer {
         double startedAt = 0.0;
