@@ -39,21 +39,26 @@ std::optional<engine::Vec2> where(ScriptRunner::Context& c, std::size_t from, st
         error = "'" + a[from] + "' is not active";
         return std::nullopt;
     }
-    engine::Vec2 screen = engine::Screen::size();
-    if (auto frame = engine::RectTransform::frameOf(*o, screen)) {
-        const engine::Canvas* canvas = o->getComponentInParent<engine::Canvas>();
-        float scale = canvas ? canvas->scaleFor(screen) : 1.0f;
-        return frame->center() * scale;
-    }
-    engine::Camera* cam = engine::Camera::main(c.engine);
-    if (!cam) {
-        error = "no main camera to find '" + a[from] + "' on screen";
-        return std::nullopt;
-    }
-    return cam->worldToScreen(o->transform().position());
+    return screenPointOf(c.engine, *o, error);
 }
 
 }  // namespace
+
+std::optional<engine::Vec2> screenPointOf(engine::Engine& engine, engine::Object& o,
+                                          std::string& error) {
+    engine::Vec2 screen = engine::Screen::size();
+    if (auto frame = engine::RectTransform::frameOf(o, screen)) {
+        const engine::Canvas* canvas = o.getComponentInParent<engine::Canvas>();
+        float scale = canvas ? canvas->scaleFor(screen) : 1.0f;
+        return frame->center() * scale;
+    }
+    engine::Camera* cam = engine::Camera::main(engine);
+    if (!cam) {
+        error = "no main camera to find '" + o.name() + "' on screen";
+        return std::nullopt;
+    }
+    return cam->worldToScreen(o.transform().position());
+}
 
 void addPointerScriptCommands(ScriptRunner& runner, engine::Input& input) {
     using Outcome = ScriptRunner::Outcome;

@@ -14,6 +14,7 @@
 #include "app/GameSystems.h"
 #include "app/HeadlessDriver.h"
 #include "app/PointerScriptCommands.h"
+#include "app/RandomPlay.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowDriver.h"
 #include "game/core/GameStateManager.h"
@@ -63,6 +64,7 @@ struct PlayOptions {
     std::string screenshot;
     double screenshotAt = 3.0;
     std::optional<int> level;
+    RandomPlayOptions randomPlay;  // inputs 0: no random play
 };
 
 // The splash brings the run's long-lived services; any other first scene gets
@@ -86,7 +88,7 @@ bool displayAvailable() {
 }
 
 int play(GameOptions game, const PlayOptions& p) {
-    const bool windowed = !p.headless && displayAvailable();
+    const bool windowed = !p.headless && p.randomPlay.inputs == 0 && displayAvailable();
     game.headless = !windowed;
     engine::Screen::setSize(1080, p.tall ? 2340 : 1920);
     std::string error;
@@ -210,6 +212,18 @@ int play(GameOptions game, const PlayOptions& p) {
         };
         rc = WindowDriver::run(eng, wo);
         if (!message.empty()) rc = 2;
+    } else if (p.randomPlay.inputs > 0) {
+        auto report = RandomPlay::run(eng, systems, services->ads(), services->consent(),
+                                      afterFrame, p.randomPlay);
+        std::string scenes;
+        for (const auto& s : report.scenes) scenes += (scenes.empty() ? "" : ", ") + s;
+        std::printf("random play: seed %llu, %llu inputs, %llu frames, scenes %s, %zu violations\n",
+                    static_cast<unsigned long long>(p.randomPlay.seed),
+                    static_cast<unsigned long long>(report.inputs),
+                    static_cast<unsigned long long>(report.frames), scenes.c_str(),
+                    report.violations.size());
+        for (const auto& v : report.violations) std::printf("violation: %s\n", v.c_str());
+        if (!report.violations.empty()) rc = 5;
     } else {
         HeadlessOptions ho;
         ho.frames = p.frames;
@@ -273,6 +287,10 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", play_.screenshot, "write a PNG of the screen");
     app.add_option("--screenshot-at", play_.screenshotAt, "when, in seconds (default 3)")
         ->check(duration);
+    app.add_option("--random-inputs", play_.randomPlay.inputs,
+                   "play this many random inputs headless, checking the game after each frame")
+        ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{100'000'000}));
+    app.add_option("--seed", play_.randomPlay.seed, "the random inputs' seed");
     app.add_flag("--ads-worker-thread", game.adsOnWorkerThread,
                  "deliver advert callbacks from a service thread");
 
