@@ -15,7 +15,7 @@ class GameSystems;
 
 struct RandomPlayOptions {
     std::uint64_t seed = 1;
-    std::uint64_t inputs = 1000;
+    std::uint64_t inputs = 0;
     // A frame that takes longer than this is a hang: the run stops with a report.
     double watchdogSeconds = 10.0;
 };
