@@ -12,10 +12,12 @@ preset="${2:-default}"
 ./tools/install-deps.sh --harness
 ./tools/build.sh "$preset" >/dev/null
 command -v sqlite3 >/dev/null || { echo "kill harness: needs the sqlite3 program"; exit 1; }
-binary="$PWD/build/$preset/prankhouse"
 scenarios=(first-start second-start third-start)
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# A copy, so that a rebuild during the run does not pull the binary from under it.
+cp "build/$preset/prankhouse" "$work/prankhouse"
+binary="$work/prankhouse"
 
 q() { sqlite3 -batch -noheader "$@" 2>/dev/null || true; }
 pref() { q "$1/prefs.sqlite" "SELECT value FROM preferences WHERE key = '$2'"; }
