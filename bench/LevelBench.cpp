@@ -239,7 +239,7 @@ void load(benchmark::State& state, int level, bool cold) {
 }
 
 const bool registered = [] {
-    const auto levels = {1, 2, 3};
+    const auto levels = {1, 2, 3, 4, 5, 6, 7, 8};
     for (bool poll : {false, true})
         for (int level : levels)
             benchmark::RegisterBenchmark(

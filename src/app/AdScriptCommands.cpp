@@ -34,63 +34,70 @@ std::string showingText(const engine::SimulatedAds& ads) {
 
 }  // namespace
 
-void addAdScriptCommands(ScriptRunner& runner, engine::SimulatedAds& ads) {
-    // Asks the ad manager for a rewarded advert, as a popup's button would, and says in the
-    // log when its two callbacks come back.
-    runner.addCommand("show-rewarded", [](Context& c) {
-        AdmobAdManager* m = AdmobAdManager::Instance;
-        if (!m) return c.fail("no ad manager");
-        m->ShowRewardedVideo([] { engine::Log::info("script: reward handed back"); },
-                             [] { engine::Log::info("script: rewarded advert displayed"); });
-        return ScriptRunner::Outcome::Next;
-    });
-    runner.addCommand("wait-ad-showing", [&ads](Context& c) {
-        const auto& args = c.step.args;
-        if (args.size() > 2) return c.fail("usage: wait-ad-showing [FORMAT] [TIMEOUT]");
-        std::optional<engine::AdFormat> format;
-        double timeout = c.runner.defaultTimeout;
-        std::size_t next = 0;
-        if (next < args.size() && !seconds(args[next])) {
-            format = formatNamed(args[next]);
-            if (!format)
-                return c.fail("unknown advert format '" + args[next] +
-                              "' (interstitial, rewarded, appOpen, banner)");
-            ++next;
-        }
-        if (next < args.size()) {
-            auto t = seconds(args[next]);
-            if (!t) return c.fail("usage: wait-ad-showing [FORMAT] [TIMEOUT]");
-            timeout = *t;
-            ++next;
-        }
-        if (next != args.size()) return c.fail("usage: wait-ad-showing [FORMAT] [TIMEOUT]");
-        auto showing = ads.currentShowing();
-        if (showing && (!format || showing->format == *format)) return Outcome::Next;
-        if (c.waitedReal() > timeout)
-            return c.fail("timed out waiting for " +
-                          (format ? std::string(engine::adFormatName(*format)) : "an") +
-                          " advert (showing: " + showingText(ads) + ")");
-        return Outcome::Wait;
-    });
-    runner.addCommand("ad-close", [&ads](Context& c) {
-        if (!c.step.args.empty()) return c.fail("usage: ad-close");
-        if (!ads.closeCurrent()) return c.fail("no advert on screen");
-        return Outcome::Next;
-    });
-    runner.addCommand("ad-watch", [&ads](Context& c) {
-        if (!c.step.args.empty()) return c.fail("usage: ad-watch");
-        if (!ads.watchToEnd())
-            return c.fail("no full-screen advert on screen (showing: " + showingText(ads) + ")");
-        return Outcome::Next;
-    });
-    runner.addCommand("assert-ad-showing", [&ads](Context& c) {
-        const auto& args = c.step.args;
-        if (args.size() != 1 || (args[0] != "true" && args[0] != "false"))
-            return c.fail("usage: assert-ad-showing true|false");
-        const bool want = args[0] == "true";
-        if (ads.isShowing() != want)
-            return c.fail("expected an advert showing " + args[0] +
-                          ", showing: " + showingText(ads));
-        return Outcome::Next;
-    });
+void addAdScriptCommands(ScriptRunner& runner, engine::SimulatedAds* ads) {
+    const std::vector<ScriptRunner::Verb> table = {
+        // Asks the ad manager for a rewarded advert, as a popup's button would, and says in
+        // the log when its two callbacks come back.
+        {"show-rewarded", "show-rewarded", "ask the ad manager for a rewarded advert", 0, 0,
+         [](Context& c) {
+             AdmobAdManager* m = AdmobAdManager::Instance;
+             if (!m) return c.fail("no ad manager");
+             m->ShowRewardedVideo([] { engine::Log::info("script: reward handed back"); },
+                                  [] { engine::Log::info("script: rewarded advert displayed"); });
+             return Outcome::Next;
+         }},
+        {"wait-ad-showing", "wait-ad-showing [FORMAT] [TIMEOUT]",
+         "until an advert (interstitial, rewarded, appOpen, banner) is on screen", 0, 2,
+         [ads](Context& c) {
+             const auto& args = c.step.args;
+             std::optional<engine::AdFormat> format;
+             double timeout = c.runner.defaultTimeout;
+             std::size_t next = 0;
+             if (next < args.size() && !seconds(args[next])) format = formatNamed(args[next++]);
+             if (next < args.size()) timeout = *seconds(args[next]);
+             auto showing = ads->currentShowing();
+             if (showing && (!format || showing->format == *format)) return Outcome::Next;
+             if (c.waitedReal() > timeout)
+                 return c.fail("timed out waiting for " +
+                               (format ? std::string(engine::adFormatName(*format)) : "an") +
+                               " advert (showing: " + showingText(*ads) + ")");
+             return Outcome::Wait;
+         },
+         [](const std::vector<std::string>& args) -> std::string {
+             std::size_t next = 0;
+             if (next < args.size() && !seconds(args[next])) {
+                 if (!formatNamed(args[next]))
+                     return "unknown advert format '" + args[next] +
+                            "' (interstitial, rewarded, appOpen, banner)";
+                 ++next;
+             }
+             if (next < args.size() && !seconds(args[next++]))
+                 return "usage: wait-ad-showing [FORMAT] [TIMEOUT]";
+             return next == args.size() ? "" : "usage: wait-ad-showing [FORMAT] [TIMEOUT]";
+         }},
+        {"ad-close", "ad-close", "close the advert on screen", 0, 0,
+         [ads](Context& c) {
+             if (!ads->closeCurrent()) return c.fail("no advert on screen");
+             return Outcome::Next;
+         }},
+        {"ad-watch", "ad-watch", "watch the advert on screen to its end", 0, 0,
+         [ads](Context& c) {
+             if (!ads->watchToEnd())
+                 return c.fail("no full-screen advert on screen (showing: " + showingText(*ads) +
+                               ")");
+             return Outcome::Next;
+         }},
+        {"assert-ad-showing", "assert-ad-showing true|false", "", 1, 1,
+         [ads](Context& c) {
+             const bool want = c.step.args[0] == "true";
+             if (ads->isShowing() != want)
+                 return c.fail("expected an advert showing " + c.step.args[0] +
+                               ", showing: " + showingText(*ads));
+             return Outcome::Next;
+         },
+         [](const std::vector<std::string>& a) -> std::string {
+             return a[0] == "true" || a[0] == "false" ? "" : "usage: assert-ad-showing true|false";
+         }},
+    };
+    for (const auto& v : table) runner.addVerb(v);
 }

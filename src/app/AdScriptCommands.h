@@ -12,4 +12,6 @@ class SimulatedAds;
 //   ad-close                              close the advert on screen
 //   ad-watch                              watch the advert on screen to its end
 //   assert-ad-showing true|false
-void addAdScriptCommands(ScriptRunner& runner, engine::SimulatedAds& ads);
+//   show-rewarded                         ask the ad manager for a rewarded advert
+// The adverts are only used when a verb runs: listing the verbs passes none.
+void addAdScriptCommands(ScriptRunner& runner, engine::SimulatedAds* ads);

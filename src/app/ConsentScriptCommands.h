@@ -14,4 +14,5 @@ class SimulatedConsent;
 //                                                   without personalised ads (default: with)
 //   consent-close                                   leave the privacy options unchanged
 //   assert-consent-form none|consent|privacy
-void addConsentScriptCommands(ScriptRunner& runner, engine::SimulatedConsent& consent);
+// The consent service is only used when a verb runs: listing the verbs passes none.
+void addConsentScriptCommands(ScriptRunner& runner, engine::SimulatedConsent* consent);

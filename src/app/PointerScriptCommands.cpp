@@ -44,7 +44,7 @@ std::optional<engine::Vec2> where(ScriptRunner::Context& c, std::size_t from, st
 
 }  // namespace
 
-std::optional<engine::Vec2> screenPointOf(engine::Engine& engine, engine::Object& o,
+std::optional<engine::Vec2> screenPointOf(engine::Engine& engine, const engine::Object& o,
                                           std::string& error) {
     engine::Vec2 screen = engine::Screen::size();
     if (auto frame = engine::RectTransform::frameOf(o, screen)) {
@@ -52,69 +52,104 @@ std::optional<engine::Vec2> screenPointOf(engine::Engine& engine, engine::Object
         float scale = canvas ? canvas->scaleFor(screen) : 1.0f;
         return frame->center() * scale;
     }
-    engine::Camera* cam = engine::Camera::main(engine);
-    if (!cam) {
-        error = "no main camera to find '" + o.name() + "' on screen";
-        return std::nullopt;
-    }
-    return cam->worldToScreen(o.transform().position());
+    return screenPointOf(engine, o.transform().position(), error);
 }
 
-void addPointerScriptCommands(ScriptRunner& runner, engine::Input& input) {
+std::optional<engine::Vec2> screenPointOf(engine::Engine& engine, engine::Vec3 world,
+                                          std::string& error) {
+    engine::Camera* cam = engine::Camera::main(engine);
+    if (!cam) {
+        error = "no main camera to find a world point on screen";
+        return std::nullopt;
+    }
+    return cam->worldToScreen(world);
+}
+
+namespace {
+
+// An object path, or X Y screen pixels.
+std::string checkTarget(const std::vector<std::string>& a) {
+    if (a.size() == 2 && !(number(a[0]) && number(a[1])))
+        return "expected an object path or X Y screen pixels";
+    return "";
+}
+
+}  // namespace
+
+void addPointerScriptCommands(ScriptRunner& runner, engine::Input* in) {
     using Outcome = ScriptRunner::Outcome;
-    engine::Input* in = &input;
-    runner.addCommand("press", [in](ScriptRunner::Context& c) {
-        std::string err;
-        auto p = where(c, 0, err);
-        if (!p) return c.fail(err);
-        in->pushPointerPressed(*p);
-        return Outcome::Next;
-    });
-    runner.addCommand("drag", [in](ScriptRunner::Context& c) {
-        std::string err;
-        auto p = where(c, 0, err);
-        if (!p) return c.fail(err);
-        in->pushPointerMoved(*p);
-        return Outcome::Next;
-    });
-    runner.addCommand("release", [in](ScriptRunner::Context& c) {
-        if (c.step.args.empty()) {
-            in->pushPointerReleased(in->pointerPosition());
-            return Outcome::Next;
-        }
-        std::string err;
-        auto p = where(c, 0, err);
-        if (!p) return c.fail(err);
-        in->pushPointerReleased(*p);
-        return Outcome::Next;
-    });
-    // A press in one frame and the release in the next, as a quick tap is.
-    runner.addCommand("tap", [in](ScriptRunner::Context& c) {
-        std::string err;
-        auto p = where(c, 0, err);
-        if (!p) return c.fail(err);
-        if (c.engine.time().frameCount() == c.startFrame) {
-            in->pushPointerPressed(*p);
-            return Outcome::Wait;
-        }
-        in->pushPointerReleased(*p);
-        return Outcome::Next;
-    });
-    runner.addCommand("screenshot", [](ScriptRunner::Context& c) {
-        const auto& a = c.step.args;
-        if (a.size() != 1 && a.size() != 3) return c.fail("usage: screenshot FILE [WIDTH HEIGHT]");
-        int w = engine::Screen::width(), h = engine::Screen::height();
-        if (a.size() == 3) {
-            auto fw = number(a[1]), fh = number(a[2]);
-            // Past this the picture alone would take gigabytes.
-            constexpr float kMaxSide = 8192;
-            if (!fw || !fh || *fw < 1 || *fh < 1 || *fw > kMaxSide || *fh > kMaxSide)
-                return c.fail("bad size (1 to 8192 pixels a side)");
-            w = static_cast<int>(*fw);
-            h = static_cast<int>(*fh);
-        }
-        if (!engine::Renderer::screenshot(c.engine, a[0], w, h))
-            return c.fail("could not write " + a[0]);
-        return Outcome::Next;
-    });
+    using Context = ScriptRunner::Context;
+    const std::vector<ScriptRunner::Verb> table = {
+        // A press in one frame and the release in the next, as a quick tap is.
+        {"tap", "tap PATH|X Y", "the finger down and up on an object or at screen pixels "
+                                "(origin bottom left)", 1, 2,
+         [in](Context& c) {
+             std::string err;
+             auto p = where(c, 0, err);
+             if (!p) return c.fail(err);
+             if (c.engine.time().frameCount() == c.startFrame) {
+                 in->pushPointerPressed(*p);
+                 return Outcome::Wait;
+             }
+             in->pushPointerReleased(*p);
+             return Outcome::Next;
+         },
+         checkTarget},
+        {"press", "press PATH|X Y", "the finger down", 1, 2,
+         [in](Context& c) {
+             std::string err;
+             auto p = where(c, 0, err);
+             if (!p) return c.fail(err);
+             in->pushPointerPressed(*p);
+             return Outcome::Next;
+         },
+         checkTarget},
+        {"drag", "drag PATH|X Y", "the finger, still down, moves there", 1, 2,
+         [in](Context& c) {
+             std::string err;
+             auto p = where(c, 0, err);
+             if (!p) return c.fail(err);
+             in->pushPointerMoved(*p);
+             return Outcome::Next;
+         },
+         checkTarget},
+        {"release", "release [PATH|X Y]", "the finger up (where it is, without a place)", 0, 2,
+         [in](Context& c) {
+             if (c.step.args.empty()) {
+                 in->pushPointerReleased(in->pointerPosition());
+                 return Outcome::Next;
+             }
+             std::string err;
+             auto p = where(c, 0, err);
+             if (!p) return c.fail(err);
+             in->pushPointerReleased(*p);
+             return Outcome::Next;
+         },
+         checkTarget},
+        {"screenshot", "screenshot FILE [WIDTH HEIGHT]", "a PNG through the software renderer",
+         1, 3,
+         [](Context& c) {
+             const auto& a = c.step.args;
+             int w = engine::Screen::width(), h = engine::Screen::height();
+             if (a.size() == 3) {
+                 w = static_cast<int>(*number(a[1]));
+                 h = static_cast<int>(*number(a[2]));
+             }
+             if (!engine::Renderer::screenshot(c.engine, a[0], w, h))
+                 return c.fail("could not write " + a[0]);
+             return Outcome::Next;
+         },
+         [](const std::vector<std::string>& a) -> std::string {
+             if (a.size() == 2) return "usage: screenshot FILE [WIDTH HEIGHT]";
+             if (a.size() == 3) {
+                 auto w = number(a[1]), h = number(a[2]);
+                 // Past this the picture alone would take gigabytes.
+                 constexpr float kMaxSide = 8192;
+                 if (!w || !h || *w < 1 || *h < 1 || *w > kMaxSide || *h > kMaxSide)
+                     return "bad size (1 to 8192 pixels a side)";
+             }
+             return "";
+         }},
+    };
+    for (const auto& v : table) runner.addVerb(v);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
 
 class ScriptRunner;
 namespace engine {
@@ -12,12 +13,15 @@ class Input;
 class Object;
 }  // namespace engine
 
-// Where an active object is on screen (a user-interface frame's centre, or a scene
-// object through the main camera); nothing, with the reason, when it is not shown.
-std::optional<engine::Vec2> screenPointOf(engine::Engine& engine, engine::Object& object,
-                                          std::string& error);
-
 // Script verbs that act as a player's finger and camera: press, drag, release
 // and tap on a named object (scene or user interface) or at screen pixels, and
 // screenshots through the software renderer.
-void addPointerScriptCommands(ScriptRunner& runner, engine::Input& input);
+// The input is only used when a verb runs: listing the verbs passes none.
+void addPointerScriptCommands(ScriptRunner& runner, engine::Input* input);
+
+// Where the finger goes for an object (its centre: a widget's frame, or its
+// world position through the main camera) or for a world point.
+std::optional<engine::Vec2> screenPointOf(engine::Engine& engine, const engine::Object& object,
+                                          std::string& error);
+std::optional<engine::Vec2> screenPointOf(engine::Engine& engine, engine::Vec3 world,
+                                          std::string& error);

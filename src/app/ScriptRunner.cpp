@@ -2,10 +2,10 @@
 
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 #include "game/core/GameStateManager.h"
 #include "game/core/Utilities.h"
@@ -202,20 +202,68 @@ bool ScriptRunner::parse(const std::string& text, const std::string& name,
     return true;
 }
 
-void ScriptRunner::addCommand(const std::string& verb, Command command) {
-    commands_[verb] = std::move(command);
+void ScriptRunner::addVerb(Verb verb) {
+    if (auto it = index_.find(verb.name); it != index_.end()) {
+        verbs_[it->second] = std::move(verb);
+        return;
+    }
+    index_[verb.name] = verbs_.size();
+    verbs_.push_back(std::move(verb));
+}
+
+std::string ScriptRunner::where(const Step& s) const {
+    return (s.source.empty() ? name_ : s.source) + ":" + std::to_string(s.line) + ": ";
+}
+
+std::string ScriptRunner::verbList() const {
+    std::string out;
+    auto line = [&out](const std::string& usage, const std::string& help) {
+        out += "- `" + usage + "`" + (help.empty() ? "" : ": " + help) + "\n";
+    };
+    for (const Verb& v : verbs_) line(v.usage, v.help);
+    line("include FILE", "the steps of another script, FILE relative to the including one");
+    return out;
+}
+
+bool ScriptRunner::check(std::string& error) const {
+    std::string found;
+    for (const Step& s : steps_) {
+        auto it = index_.find(s.verb);
+        std::string problem;
+        if (it == index_.end()) {
+            problem = "unknown command '" + s.verb + "'";
+        } else {
+            const Verb& v = verbs_[it->second];
+            if (s.args.size() < v.minArgs || s.args.size() > v.maxArgs)
+                problem = "usage: " + v.usage;
+            else if (v.check)
+                problem = v.check(s.args);
+        }
+        if (!problem.empty()) found += (found.empty() ? "" : "\n") + where(s) + problem;
+    }
+    error = found;
+    return found.empty();
 }
 
 ScriptRunner::Status ScriptRunner::advance(engine::Engine& engine) {
     if (!failure_.empty()) return Status::Failed;
     while (next_ < steps_.size()) {
         const Step& s = steps_[next_];
-        auto it = commands_.find(s.verb);
-        auto where = (s.source.empty() ? name_ : s.source) + ":" + std::to_string(s.line) + ": ";
-        if (it == commands_.end()) {
-            failure_ = where + "unknown command '" + s.verb + "'";
+        auto it = index_.find(s.verb);
+        if (it == index_.end()) {
+            failure_ = where(s) + "unknown command '" + s.verb + "'";
             return Status::Failed;
         }
+        const Verb& verb = verbs_[it->second];
+        if (s.args.size() < verb.minArgs || s.args.size() > verb.maxArgs) {
+            failure_ = where(s) + s.verb + ": usage: " + verb.usage;
+            return Status::Failed;
+        }
+        if (verb.check)
+            if (std::string problem = verb.check(s.args); !problem.empty()) {
+                failure_ = where(s) + s.verb + ": " + problem;
+                return Status::Failed;
+            }
         if (!stepStarted_) {
             stepStarted_ = true;
             startGame_ = engine.time().time();
@@ -223,14 +271,9 @@ ScriptRunner::Status ScriptRunner::advance(engine::Engine& engine) {
             startFrame_ = engine.time().frameCount();
         }
         Context ctx{*this, engine, s, startGame_, startReal_, startFrame_, {}};
-        Outcome o = Outcome::Fail;
-        try {
-            o = it->second(ctx);
-        } catch (const std::invalid_argument& e) {  // a bad number found deep in a step
-            ctx.message = e.what();
-        }
+        Outcome o = verb.run(ctx);
         if (o == Outcome::Fail) {
-            failure_ = where + s.verb + ": " + ctx.message;
+            failure_ = where(s) + s.verb + ": " + ctx.message;
             return Status::Failed;
         }
         if (o == Outcome::Wait) return Status::Running;
@@ -240,200 +283,249 @@ ScriptRunner::Status ScriptRunner::advance(engine::Engine& engine) {
     return Status::Done;
 }
 
-void ScriptRunner::addBuiltins() {
-    auto needArgs = [](Context& c, std::size_t lo, std::size_t hi) {
-        return c.step.args.size() >= lo && c.step.args.size() <= hi;
-    };
-    auto seconds = [](const std::string& s) { return ScriptRunner::duration(s).value_or(-1); };
-    // A wait's optional timeout is its last argument.
-    auto timeoutOf = [](Context& c, std::size_t index) {
-        if (c.step.args.size() <= index) return c.runner.defaultTimeout;
-        if (auto t = ScriptRunner::duration(c.step.args[index])) return *t;
-        throw std::invalid_argument("timeout '" + c.step.args[index] +
-                                    "' must be 0 to 1000000 seconds");
-    };
+namespace {
 
-    addCommand("wait", [=](Context& c) {
-        if (!needArgs(c, 1, 1) || seconds(c.step.args[0]) < 0)
-            return c.fail("usage: wait SECONDS (game time)");
-        // Frozen game time cannot be waited out: fail rather than hang.
-        if (c.waitedReal() > seconds(c.step.args[0]) + c.runner.defaultTimeout)
-            return c.fail("game time did not advance (time scale 0?)");
-        return c.engine.time().time() - c.startGame >= seconds(c.step.args[0]) - 1e-9
-                   ? Outcome::Next
-                   : Outcome::Wait;
-    });
-    addCommand("wait-real", [=](Context& c) {
-        if (!needArgs(c, 1, 1) || seconds(c.step.args[0]) < 0)
-            return c.fail("usage: wait-real SECONDS");
-        return c.waitedReal() >= seconds(c.step.args[0]) - 1e-9 ? Outcome::Next : Outcome::Wait;
-    });
-    addCommand("wait-frames", [=](Context& c) {
-        if (!needArgs(c, 1, 1) || seconds(c.step.args[0]) < 0)
-            return c.fail("usage: wait-frames N");
-        return c.engine.time().frameCount() - c.startFrame >=
-                       static_cast<std::uint64_t>(seconds(c.step.args[0]))
-                   ? Outcome::Next
-                   : Outcome::Wait;
-    });
-    addCommand("wait-state", [=](Context& c) {
-        if (!needArgs(c, 1, 2)) return c.fail("usage: wait-state STATE [TIMEOUT]");
-        auto want = stateNamed(c.step.args[0]);
-        if (!want) return c.fail("unknown state '" + c.step.args[0] + "'");
-        auto* m = GameStateManager::Instance;
-        if (m && m->GetCurrentGameState() == *want) return Outcome::Next;
-        if (c.waitedReal() > timeoutOf(c, 1))
-            return c.fail("timed out waiting for " + c.step.args[0] + " (stack " + currentStack() +
-                          ")");
-        return Outcome::Wait;
-    });
-    addCommand("wait-event", [=](Context& c) {
-        if (!needArgs(c, 1, 2)) return c.fail("usage: wait-event DESIGN_EVENT [TIMEOUT]");
-        if (!c.runner.designEventLogged) return c.fail("no analytics in this run");
-        if (c.runner.designEventLogged(c.step.args[0])) return Outcome::Next;
-        if (c.waitedReal() > timeoutOf(c, 1))
-            return c.fail("timed out waiting for design event " + c.step.args[0]);
-        return Outcome::Wait;
-    });
-    addCommand("wait-active", [=](Context& c) {
-        if (!needArgs(c, 1, 2)) return c.fail("usage: wait-active PATH [TIMEOUT]");
-        engine::Object* o = c.engine.find(c.step.args[0]);
-        if (o && o->activeInHierarchy()) return Outcome::Next;
-        if (c.waitedReal() > timeoutOf(c, 1))
-            return c.fail("timed out waiting for " + c.step.args[0] + " to be active");
-        return Outcome::Wait;
-    });
-    addCommand("wait-inactive", [=](Context& c) {
-        if (!needArgs(c, 1, 2)) return c.fail("usage: wait-inactive PATH [TIMEOUT]");
-        engine::Object* o = c.engine.find(c.step.args[0]);
-        if (!o || !o->activeInHierarchy()) return Outcome::Next;
-        if (c.waitedReal() > timeoutOf(c, 1))
-            return c.fail("timed out waiting for " + c.step.args[0] + " to be inactive");
-        return Outcome::Wait;
-    });
-    addCommand("assert-near", [=](Context& c) {
-        if (!needArgs(c, 3, 4)) return c.fail("usage: assert-near PATH X Y [TOLERANCE]");
-        engine::Object* o = c.engine.find(c.step.args[0]);
-        if (!o) return c.fail("no object '" + c.step.args[0] + "'");
-        auto x = ScriptRunner::number(c.step.args[1]), y = ScriptRunner::number(c.step.args[2]);
-        auto tol = c.step.args.size() > 3 ? ScriptRunner::number(c.step.args[3])
-                                          : std::optional<double>(0.01);
-        if (!x || !y) return c.fail("X and Y must be numbers");
-        if (!tol || *tol < 0) return c.fail("the tolerance must be a number of at least 0");
-        engine::Vec3 p = o->transform().position();
-        // Written so that a NaN position fails.
-        if (!(std::abs(p.x - *x) <= *tol) || !(std::abs(p.y - *y) <= *tol))
-            return c.fail(c.step.args[0] + " is at " + fmt(p.x) + " " + fmt(p.y) + ", expected " +
-                          c.step.args[1] + " " + c.step.args[2]);
-        return Outcome::Next;
-    });
-    addCommand("back", [=](Context& c) {
-        if (!needArgs(c, 0, 0)) return c.fail("usage: back");
-        if (c.runner.backKey) {
-            c.runner.backKey();
-        } else if (auto* m = GameStateManager::Instance) {
-            m->BackState();
-        } else {
-            return c.fail("no game-state manager to go back");
+using Outcome = ScriptRunner::Outcome;
+using Context = ScriptRunner::Context;
+using Args = std::vector<std::string>;
+
+// Waits, timeouts and frame counts: finite, from 0 to ScriptRunner::kMaxDuration; -1 otherwise.
+double seconds(const std::string& s) {
+    return ScriptRunner::duration(s).value_or(-1);
+}
+
+// A wait's optional timeout is its argument at `index`.
+double timeoutOf(Context& c, std::size_t index) {
+    if (c.step.args.size() > index)
+        if (auto t = ScriptRunner::duration(c.step.args[index])) return *t;
+    return c.runner.defaultTimeout;
+}
+
+// Checks for the table: the arguments at these places must be numbers from 0 to 1e6.
+std::function<std::string(const Args&)> nonNegative(std::vector<std::size_t> at,
+                                                    std::string what) {
+    return [at = std::move(at), what = std::move(what)](const Args& a) -> std::string {
+        for (std::size_t i : at)
+            if (i < a.size() && seconds(a[i]) < 0)
+                return what + " must be a number from 0 to 1000000, not '" + a[i] + "'";
+        return "";
+    };
+}
+
+std::string checkState(const Args& a) {
+    return stateNamed(a[0]) ? "" : "unknown state '" + a[0] + "'";
+}
+
+Outcome waitFor(Context& c, bool done, std::size_t timeoutAt, const std::string& what) {
+    if (done) return Outcome::Next;
+    if (c.waitedReal() > timeoutOf(c, timeoutAt)) return c.fail("timed out waiting for " + what);
+    return Outcome::Wait;
+}
+
+// Calls a registered operation on an object, as a bound event list would.
+Outcome callOperation(Context& c) {
+    engine::Object* o = c.engine.find(c.step.args[0]);
+    if (!o) return c.fail("no object '" + c.step.args[0] + "'");
+    const std::string& name = c.step.args[1];
+    const std::string* text = c.step.args.size() > 2 ? &c.step.args[2] : nullptr;
+    auto argFor = [&](engine::ValueKind kind, engine::Value& out) -> bool {
+        using K = engine::ValueKind;
+        if (kind == K::None) return !text;
+        if (!text) return false;
+        if (kind == K::String) {
+            out = *text;
+            return true;
         }
-        return Outcome::Next;
-    });
-    addCommand("assert-state", [=](Context& c) {
-        if (!needArgs(c, 1, 1)) return c.fail("usage: assert-state STATE");
-        auto want = stateNamed(c.step.args[0]);
-        if (!want) return c.fail("unknown state '" + c.step.args[0] + "'");
-        auto* m = GameStateManager::Instance;
-        if (!m) return c.fail("no game-state manager");
-        if (m->GetCurrentGameState() != *want)
-            return c.fail("expected " + c.step.args[0] + ", found " +
-                          stateName(m->GetCurrentGameState()));
-        return Outcome::Next;
-    });
-    addCommand("assert-stack", [=](Context& c) {
-        if (!needArgs(c, 1, 1)) return c.fail("usage: assert-stack STATE,STATE,...");
-        std::string found = currentStack();
-        if (found != c.step.args[0])
-            return c.fail("expected " + c.step.args[0] + ", found " + found);
-        return Outcome::Next;
-    });
-    addCommand("assert-pref", [=](Context& c) {
-        if (!needArgs(c, 3, 3)) return c.fail("usage: assert-pref int|float|string KEY VALUE");
-        auto* store = engine::PreferenceStore::current();
-        if (!store) return c.fail("no preference store");
-        const std::string& kind = c.step.args[0];
-        const std::string& key = c.step.args[1];
-        const std::string& want = c.step.args[2];
-        if (!store->hasKey(key)) return c.fail("key '" + key + "' was never written");
-        std::string found;
-        if (kind == "int")
-            found = std::to_string(store->getInt(key, 0));
-        else if (kind == "float")
-            found = fmt(store->getFloat(key, 0));
-        else if (kind == "string")
-            found = store->getString(key, "");
-        else
-            return c.fail("kind must be int, float or string");
-        if (!sameValue(found, want)) return c.fail(key + ": expected " + want + ", found " + found);
-        return Outcome::Next;
-    });
-    addCommand("assert-utilities", [=](Context& c) {
-        if (!needArgs(c, 2, 2)) return c.fail("usage: assert-utilities FIELD VALUE");
-        auto found = utilitiesField(c.step.args[0]);
-        if (!found) return c.fail("Utilities has no field '" + c.step.args[0] + "'");
-        if (!sameValue(*found, c.step.args[1]))
-            return c.fail(c.step.args[0] + ": expected " + c.step.args[1] + ", found " + *found);
-        return Outcome::Next;
-    });
-    addCommand("assert-active", [=](Context& c) {
-        if (!needArgs(c, 2, 2)) return c.fail("usage: assert-active PATH true|false");
-        engine::Object* o = c.engine.find(c.step.args[0]);
-        bool active = o && o->activeInHierarchy();
-        if (boolText(active) != c.step.args[1])
-            return c.fail(c.step.args[0] + (o ? "" : " (not found)") + ": expected active " +
-                          c.step.args[1] + ", found " + boolText(active));
-        return Outcome::Next;
-    });
-    // Calls a registered operation on an object, as a bound event list would.
-    addCommand("call", [=](Context& c) {
-        if (!needArgs(c, 2, 3)) return c.fail("usage: call PATH OPERATION [ARG]");
-        engine::Object* o = c.engine.find(c.step.args[0]);
-        if (!o) return c.fail("no object '" + c.step.args[0] + "'");
-        const std::string& name = c.step.args[1];
-        const std::string* text = c.step.args.size() > 2 ? &c.step.args[2] : nullptr;
-        auto argFor = [&](engine::ValueKind kind, engine::Value& out) -> bool {
-            using K = engine::ValueKind;
-            if (kind == K::None) return !text;
-            if (!text) return false;
-            if (kind == K::String) {
-                out = *text;
-                return true;
-            }
-            if (kind == K::Bool && (*text == "true" || *text == "false")) {
-                out = *text == "true";
-                return true;
-            }
-            auto n = ScriptRunner::number(*text);
-            if (!n) return false;
-            if (kind == K::Int && (*n < INT32_MIN || *n > INT32_MAX)) return false;
-            if (kind == K::Int) out = static_cast<int>(*n);
-            if (kind == K::Float) out = static_cast<float>(*n);
-            return kind == K::Int || kind == K::Float;
-        };
-        engine::OperationTarget target = engine::ObjectOperations::resolve(*o, name);
-        engine::Value arg;
-        if (target) {
-            if (!argFor(target.arg, arg))
-                return c.fail(name + " takes a " + std::string(kindName(target.arg)));
-            target.call(*o, name, arg);
-            return Outcome::Next;
+        if (kind == K::Bool && (*text == "true" || *text == "false")) {
+            out = *text == "true";
+            return true;
         }
-        return c.fail(c.step.args[0] + " has no operation '" + name + "'");
-    });
-    addCommand("print", [](Context& c) {
-        std::string text;
-        for (auto& a : c.step.args) text += (text.empty() ? "" : " ") + a;
-        std::printf("%s\n", text.c_str());
-        std::fflush(stdout);
+        auto n = ScriptRunner::number(*text);
+        if (!n) return false;
+        if (kind == K::Int && (*n < INT32_MIN || *n > INT32_MAX)) return false;
+        if (kind == K::Int) out = static_cast<int>(*n);
+        if (kind == K::Float) out = static_cast<float>(*n);
+        return kind == K::Int || kind == K::Float;
+    };
+    engine::OperationTarget target = engine::ObjectOperations::resolve(*o, name);
+    engine::Value arg;
+    if (target) {
+        if (!argFor(target.arg, arg))
+            return c.fail(name + " takes a " + std::string(kindName(target.arg)));
+        target.call(*o, name, arg);
         return Outcome::Next;
-    });
+    }
+    return c.fail(c.step.args[0] + " has no operation '" + name + "'");
+}
+
+Outcome assertPref(Context& c) {
+    auto* store = engine::PreferenceStore::current();
+    if (!store) return c.fail("no preference store");
+    const std::string& kind = c.step.args[0];
+    const std::string& key = c.step.args[1];
+    const std::string& want = c.step.args[2];
+    if (!store->hasKey(key)) return c.fail("key '" + key + "' was never written");
+    std::string found;
+    if (kind == "int")
+        found = std::to_string(store->getInt(key, 0));
+    else if (kind == "float")
+        found = fmt(store->getFloat(key, 0));
+    else
+        found = store->getString(key, "");
+    if (!sameValue(found, want)) return c.fail(key + ": expected " + want + ", found " + found);
+    return Outcome::Next;
+}
+
+}  // namespace
+
+void ScriptRunner::addBuiltins() {
+    const std::vector<Verb> table = {
+        {"wait", "wait SECONDS", "game time", 1, 1,
+         [](Context& c) {
+             const double s = seconds(c.step.args[0]);
+             // Frozen game time cannot be waited out: fail rather than hang.
+             if (c.waitedReal() > s + c.runner.defaultTimeout)
+                 return c.fail("game time did not advance (time scale 0?)");
+             return c.engine.time().time() - c.startGame >= s - 1e-9 ? Outcome::Next
+                                                                       : Outcome::Wait;
+         },
+         nonNegative({0}, "SECONDS")},
+        {"wait-real", "wait-real SECONDS", "real time", 1, 1,
+         [](Context& c) {
+             return c.waitedReal() >= seconds(c.step.args[0]) - 1e-9 ? Outcome::Next
+                                                                      : Outcome::Wait;
+         },
+         nonNegative({0}, "SECONDS")},
+        {"wait-frames", "wait-frames N", "", 1, 1,
+         [](Context& c) {
+             return c.engine.time().frameCount() - c.startFrame >=
+                            static_cast<std::uint64_t>(seconds(c.step.args[0]))
+                        ? Outcome::Next
+                        : Outcome::Wait;
+         },
+         nonNegative({0}, "N")},
+        {"wait-state", "wait-state STATE [TIMEOUT]", "until the game state is STATE", 1, 2,
+         [](Context& c) {
+             auto* m = GameStateManager::Instance;
+             bool done = m && m->GetCurrentGameState() == *stateNamed(c.step.args[0]);
+             return waitFor(c, done, 1, c.step.args[0] + " (stack " + currentStack() + ")");
+         },
+         [](const Args& a) {
+             auto e = checkState(a);
+             return e.empty() ? nonNegative({1}, "TIMEOUT")(a) : e;
+         }},
+        {"wait-event", "wait-event DESIGN:EVENT [TIMEOUT]",
+         "until the analytics store holds that design event", 1, 2,
+         [](Context& c) {
+             if (!c.runner.designEventLogged) return c.fail("no analytics in this run");
+             return waitFor(c, c.runner.designEventLogged(c.step.args[0]), 1,
+                            "design event " + c.step.args[0]);
+         },
+         nonNegative({1}, "TIMEOUT")},
+        {"wait-active", "wait-active PATH [TIMEOUT]", "", 1, 2,
+         [](Context& c) {
+             engine::Object* o = c.engine.find(c.step.args[0]);
+             return waitFor(c, o && o->activeInHierarchy(), 1, c.step.args[0] + " to be active");
+         },
+         nonNegative({1}, "TIMEOUT")},
+        {"wait-inactive", "wait-inactive PATH [TIMEOUT]", "", 1, 2,
+         [](Context& c) {
+             engine::Object* o = c.engine.find(c.step.args[0]);
+             return waitFor(c, !o || !o->activeInHierarchy(), 1,
+                            c.step.args[0] + " to be inactive");
+         },
+         nonNegative({1}, "TIMEOUT")},
+        {"back", "back", "the device back key", 0, 0,
+         [](Context& c) {
+             if (c.runner.backKey) {
+                 c.runner.backKey();
+             } else if (auto* m = GameStateManager::Instance) {
+                 m->BackState();
+             } else {
+                 return c.fail("no game-state manager to go back");
+             }
+             return Outcome::Next;
+         }},
+        {"assert-state", "assert-state STATE", "", 1, 1,
+         [](Context& c) {
+             auto* m = GameStateManager::Instance;
+             if (!m) return c.fail("no game-state manager");
+             if (m->GetCurrentGameState() != *stateNamed(c.step.args[0]))
+                 return c.fail("expected " + c.step.args[0] + ", found " +
+                               stateName(m->GetCurrentGameState()));
+             return Outcome::Next;
+         },
+         checkState},
+        {"assert-stack", "assert-stack STATE,STATE,...", "the whole state stack, bottom first", 1,
+         1,
+         [](Context& c) {
+             std::string found = currentStack();
+             if (found != c.step.args[0])
+                 return c.fail("expected " + c.step.args[0] + ", found " + found);
+             return Outcome::Next;
+         }},
+        {"assert-pref", "assert-pref int|float|string KEY VALUE", "", 3, 3, assertPref,
+         [](const Args& a) -> std::string {
+             return a[0] == "int" || a[0] == "float" || a[0] == "string"
+                        ? ""
+                        : "kind must be int, float or string";
+         }},
+        {"assert-utilities", "assert-utilities FIELD VALUE", "a field of Utilities", 2, 2,
+         [](Context& c) {
+             auto found = utilitiesField(c.step.args[0]);
+             if (!sameValue(*found, c.step.args[1]))
+                 return c.fail(c.step.args[0] + ": expected " + c.step.args[1] + ", found " +
+                               *found);
+             return Outcome::Next;
+         },
+         [](const Args& a) -> std::string {
+             return utilitiesField(a[0]) ? "" : "Utilities has no field '" + a[0] + "'";
+         }},
+        {"assert-active", "assert-active PATH true|false", "", 2, 2,
+         [](Context& c) {
+             engine::Object* o = c.engine.find(c.step.args[0]);
+             bool active = o && o->activeInHierarchy();
+             if (boolText(active) != c.step.args[1])
+                 return c.fail(c.step.args[0] + (o ? "" : " (not found)") +
+                               ": expected active " + c.step.args[1] + ", found " +
+                               boolText(active));
+             return Outcome::Next;
+         },
+         [](const Args& a) -> std::string {
+             return a[1] == "true" || a[1] == "false" ? "" : "expected true or false";
+         }},
+        {"assert-near", "assert-near PATH X Y [TOLERANCE]",
+         "the object's world position, within TOLERANCE (0.01)", 3, 4,
+         [](Context& c) {
+             engine::Object* o = c.engine.find(c.step.args[0]);
+             if (!o) return c.fail("no object '" + c.step.args[0] + "'");
+             const double x = *ScriptRunner::number(c.step.args[1]);
+             const double y = *ScriptRunner::number(c.step.args[2]);
+             const double tol = c.step.args.size() > 3 ? *ScriptRunner::number(c.step.args[3]) : 0.01;
+             engine::Vec3 p = o->transform().position();
+             // Written so that a NaN position fails.
+             if (!(std::abs(p.x - x) <= tol) || !(std::abs(p.y - y) <= tol))
+                 return c.fail(c.step.args[0] + " is at " + fmt(p.x) + " " + fmt(p.y) +
+                               ", expected " + c.step.args[1] + " " + c.step.args[2]);
+             return Outcome::Next;
+         },
+         [](const Args& a) -> std::string {
+             for (std::size_t i = 1; i < a.size(); ++i)
+                 if (!ScriptRunner::number(a[i])) return "X, Y and TOLERANCE must be numbers";
+             if (a.size() > 3 && *ScriptRunner::number(a[3]) < 0)
+                 return "TOLERANCE must be at least 0";
+             return "";
+         }},
+        {"call", "call PATH OPERATION [ARG]", "a registered operation, as an event list calls it",
+         2, 3, callOperation},
+        {"print", "print TEXT...", "", 0, SIZE_MAX,
+         [](Context& c) {
+             std::string text;
+             for (auto& a : c.step.args) text += (text.empty() ? "" : " ") + a;
+             std::printf("%s\n", text.c_str());
+             std::fflush(stdout);
+             return Outcome::Next;
+         }},
+    };
+    for (const Verb& v : table) addVerb(v);
 }

@@ -46,6 +46,24 @@ public:
     };
     using Command = std::function<Outcome(Context&)>;
 
+    // One verb of the script language: the one table that runs it, checks its lines
+    // before the run and lists it (`prankhouse script-verbs`).
+    struct Verb {
+        using Check = std::function<std::string(const std::vector<std::string>&)>;
+        Verb(std::string name_, std::string usage_, std::string help_, std::size_t minArgs_,
+             std::size_t maxArgs_, Command run_, Check check_ = {})
+            : name(std::move(name_)), usage(std::move(usage_)), help(std::move(help_)),
+              minArgs(minArgs_), maxArgs(maxArgs_), run(std::move(run_)),
+              check(std::move(check_)) {}
+        std::string name;
+        std::string usage;  // the verb and its arguments: "wait SECONDS"
+        std::string help;   // what it does, short
+        std::size_t minArgs = 0, maxArgs = 0;
+        Command run;
+        // What is wrong with a line's arguments, known before the run; empty when nothing.
+        Check check;
+    };
+
     static std::optional<ScriptRunner> fromFile(const std::filesystem::path& file,
                                                 std::string& error);
     static std::optional<ScriptRunner> fromText(const std::string& text, const std::string& name,
@@ -58,8 +76,16 @@ public:
     static std::optional<double> duration(const std::string& text);
 
     // Later parts of the game add verbs (pointer actions, screenshots, adverts).
-    void addCommand(const std::string& verb, Command command);
-    bool knows(const std::string& verb) const { return commands_.contains(verb); }
+    void addVerb(Verb verb);
+    bool knows(const std::string& verb) const { return index_.contains(verb); }
+    // In the order they were added.
+    const std::vector<Verb>& verbs() const { return verbs_; }
+    // Every verb, a line each, as DEVELOPERS.md lists them.
+    std::string verbList() const;
+
+    // Every unknown verb and every line whose arguments cannot be right, a line each,
+    // before anything runs; false when there is any.
+    bool check(std::string& error) const;
 
     // Runs steps until one waits; call once per frame before the frame runs.
     Status advance(engine::Engine& engine);
@@ -77,6 +103,7 @@ public:
 private:
     ScriptRunner();
     void addBuiltins();
+    std::string where(const Step& step) const;
     // "include FILE" lines are replaced by that file's steps, FILE relative
     // to the including script.
     bool parse(const std::string& text, const std::string& name, const std::filesystem::path& dir,
@@ -84,7 +111,8 @@ private:
 
     std::string name_;
     std::vector<Step> steps_;
-    std::map<std::string, Command> commands_;
+    std::vector<Verb> verbs_;
+    std::map<std::string, std::size_t> index_;
     std::size_t next_ = 0;
     bool stepStarted_ = false;
     double startGame_ = 0, startReal_ = 0;

@@ -5,14 +5,17 @@
 #include <fstream>
 #include <set>
 #include <iostream>
+#include <thread>
 
 #include "app/AdScriptCommands.h"
 #include "app/ConsentFormInput.h"
 #include "app/ConsentScriptCommands.h"
 #include "app/DataValidator.h"
+#include "app/FirstScene.h"
 #include "app/GameServices.h"
 #include "app/GameSystems.h"
 #include "app/HeadlessDriver.h"
+#include "app/LevelExplorer.h"
 #include "app/PointerScriptCommands.h"
 #include "app/RandomPlay.h"
 #include "app/ScriptRunner.h"
@@ -49,13 +52,9 @@ std::string stackText() {
     return "[" + s + "]";
 }
 
-constexpr const char* kSplashScene = "Scenes/Splash";
-constexpr const char* kServicesScene = "Scenes/Services";
-constexpr const char* kGameplayScene = "Scenes/MainGame";
-
 struct PlayOptions {
     bool headless = false;
-    std::string scene = kSplashScene;
+    std::string scene = FirstScene::kSplash;
     std::optional<std::uint64_t> frames;
     std::optional<double> seconds;
     std::string script;
@@ -66,20 +65,6 @@ struct PlayOptions {
     std::optional<int> level;
     RandomPlayOptions randomPlay;  // inputs 0: no random play
 };
-
-// The splash brings the run's long-lived services; any other first scene gets
-// them from the services scene, as if the game had come through the menus.
-bool loadFirstScene(engine::Engine& eng, const PlayOptions& p,
-                    std::vector<engine::DataError>& errors) {
-    if (p.level) Utilities::currentSelectedLevel = *p.level;
-    if (p.scene == kSplashScene) return eng.loadSceneNow(p.scene, &errors);
-    if (!eng.loadSceneNow(kServicesScene, &errors)) return false;
-    eng.frame(0);  // the services register and mark themselves to survive
-    if (!eng.loadSceneNow(p.scene, &errors)) return false;
-    if (GameStateManager::Instance && p.scene == kGameplayScene)
-        GameStateManager::Instance->ChangeGameState(GameState::GAMEPLAY);
-    return true;
-}
 
 bool displayAvailable() {
     const char* x = std::getenv("DISPLAY");
@@ -133,12 +118,17 @@ int play(GameOptions game, const PlayOptions& p) {
             return seen.contains(id);
         };
         script->backKey = [&systems] { systems.input().pushBackKey(); };
-        addPointerScriptCommands(*script, systems.input());
-        addAdScriptCommands(*script, services->ads());
-        addConsentScriptCommands(*script, services->consent());
+        addPointerScriptCommands(*script, &systems.input());
+        addAdScriptCommands(*script, &services->ads());
+        addConsentScriptCommands(*script, &services->consent());
+        // Every unknown verb and malformed line, before the run starts.
+        if (!script->check(error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
     }
     std::vector<engine::DataError> errors;
-    if (!loadFirstScene(eng, p, errors)) {
+    if (!FirstScene::load(eng, p.scene, p.level, errors)) {
         for (auto& e : errors) std::fprintf(stderr, "%s\n", e.toString().c_str());
         std::fprintf(stderr, "prankhouse: the scene %s could not be loaded\n", p.scene.c_str());
         return 1;
@@ -311,6 +301,24 @@ int main(int argc, char** argv) {
     app.add_option("--notification-permission", game.notificationPermission,
                    "granted, grantedOnRequest or refused");
 
+    auto* scriptVerbs = app.add_subcommand("script-verbs", "list the verbs a --script may use");
+
+    auto* explore = app.add_subcommand(
+        "explore", "play every order of a level's moves and report runs without an outcome");
+    LevelExplorer::Options exploreOptions;
+    exploreOptions.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    explore->add_option("--template", exploreOptions.templateNumber,
+                        "a level template number instead of --level: the first level sent to it")
+        ->check(CLI::PositiveNumber);
+    explore->add_option("--gaps", exploreOptions.gaps, "seconds between moves (default 0 0.1 0.5 2)")
+        ->check(CLI::NonNegativeNumber);
+    explore->add_option("--settle", exploreOptions.settleSeconds,
+                        "seconds after the last move for a win or a loss (default 20)")
+        ->check(CLI::PositiveNumber);
+    explore->add_option("--jobs,-j", exploreOptions.jobs, "runs at once (default: the cores)")
+        ->check(CLI::PositiveNumber);
+    explore->add_flag("--list", exploreOptions.listRuns, "print every run, not only reported ones");
+
     CLI11_PARSE(app, argc, argv);
     if (dataDirOption->count() > 0 && dataDir.empty()) {
         // Empty would mean the default folder: say so rather than use the player's saves.
@@ -354,6 +362,25 @@ int main(int argc, char** argv) {
     if (*notifications) {
         engine::Application::setDataDirectory(game.dataDir);
         return engine::printPendingNotifications(engine::Application::dataDirectory(), std::cout);
+    }
+    if (*scriptVerbs) {
+        std::string error;
+        auto runner = ScriptRunner::fromText("", "verbs", error);
+        addPointerScriptCommands(*runner, nullptr);
+        addAdScriptCommands(*runner, nullptr);
+        addConsentScriptCommands(*runner, nullptr);
+        std::cout << runner->verbList();
+        return 0;
+    }
+    if (*explore) {
+        if (!play_.level && !exploreOptions.templateNumber) {
+            std::fprintf(stderr, "prankhouse: explore needs --level N or --template N\n");
+            return 1;
+        }
+        game.offline = true;
+        exploreOptions.game = game;
+        exploreOptions.level = play_.level;
+        return LevelExplorer::explore(exploreOptions, std::cout);
     }
     return play(game, play_);
 }

@@ -17,12 +17,14 @@
 #include "engine/util/Log.h"
 #include "engine/device/Screen.h"
 #include "engine/draw/Sprite.h"
+#include "engine/draw/TrailRenderer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
 #include "render/AdOverlay.h"
 #include "render/ConsentFormOverlay.h"
 #include "render/FigureDrawer.h"
 #include "render/ShapeDrawer.h"
+#include "render/TrailDrawer.h"
 
 namespace engine {
 namespace {
@@ -155,6 +157,10 @@ void Renderer::drawScene(Engine& engine, const Camera& camera) {
         ++stats_.drawables;
         if (auto* f = dynamic_cast<const CharacterFigure*>(q.drawable)) {
             FigureDrawer::draw(painter_, *f, m);
+            continue;
+        }
+        if (auto* t = dynamic_cast<const TrailRenderer*>(q.drawable)) {
+            TrailDrawer::draw(painter_, *t, toTarget);  // its points are in world units already
             continue;
         }
         const auto* s = static_cast<const Sprite*>(q.drawable);

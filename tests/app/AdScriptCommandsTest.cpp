@@ -16,7 +16,7 @@ ScriptRunner::Status play(AdsRig& rig, const std::string& text, std::string& fai
     EXPECT_TRUE(runner) << error;
     if (!runner) return ScriptRunner::Status::Failed;
     runner->defaultTimeout = 5.0;
-    addAdScriptCommands(*runner, *rig.sim);
+    addAdScriptCommands(*runner, &*rig.sim);
     rig.manager->Load1stInterstitial();
     bool shown = false;
     for (int frame = 0; frame < 2000; ++frame) {

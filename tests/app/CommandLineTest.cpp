@@ -35,6 +35,18 @@ TEST(CommandLine, ValidateReportsFileAndPointerOnBrokenData) {
         EXPECT_NE(r.out.find(want), std::string::npos) << want << "\n" << r.out;
 }
 
+TEST(CommandLine, ValidateRejectsInvertedSliderLimitsAndAnEmptyPath) {
+    Result r = run("validate " + (kFixtures / "broken-sliders").string());
+    EXPECT_EQ(r.status, 1);
+    for (const char* want :
+         {"Levels/Sliders.json:/children/1/components/0/ydistanceMax: ydistanceMax (-1) must be "
+          "above ydistanceMin (2)",
+          "Levels/Sliders.json:/children/2/components/0/MaxPos: MaxPos (1) is below MinPos (3)",
+          "Levels/Sliders.json:/children/4/components/0/path: a path needs at least one target",
+          "3 errors"})
+        EXPECT_NE(r.out.find(want), std::string::npos) << want << "\n" << r.out;
+}
+
 TEST(CommandLine, ValidateAcceptsTheGamesData) {
     Result r = run("validate");
     EXPECT_EQ(r.status, 0) << r.out;

@@ -23,7 +23,7 @@ ScriptRunner::Status play(
     EXPECT_TRUE(runner) << error;
     if (!runner) return ScriptRunner::Status::Failed;
     runner->defaultTimeout = 2.0;
-    addConsentScriptCommands(*runner, rig.consent);
+    addConsentScriptCommands(*runner, &rig.consent);
     engine::Engine game;
     for (int frame = 0; frame < 600; ++frame) {
         arrange(frame);

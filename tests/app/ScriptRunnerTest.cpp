@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 
-#include "support/TempDirectory.h"
+#include "app/AdScriptCommands.h"
+#include "app/ConsentScriptCommands.h"
+#include "app/PointerScriptCommands.h"
 #include "engine/core/Engine.h"
+#include "support/TempDirectory.h"
 
 namespace {
 
@@ -57,6 +61,72 @@ TEST(ScriptRunner, BadIncludesAreClearErrors) {
     }
 }
 
+// Every verb the game adds, as `prankhouse script-verbs` lists them.
+ScriptRunner everyVerb(const std::string& text = "") {
+    std::string error;
+    auto runner = ScriptRunner::fromText(text, "s.txt", error);
+    EXPECT_TRUE(runner) << error;
+    addPointerScriptCommands(*runner, nullptr);
+    addAdScriptCommands(*runner, nullptr);
+    addConsentScriptCommands(*runner, nullptr);
+    return std::move(*runner);
+}
+
+// The developers' guide lists the verbs from the table itself, so the two cannot drift.
+TEST(ScriptRunner, TheDevelopersGuideListsEveryVerbOfTheTable) {
+    std::ifstream in(std::filesystem::path(PH_TEST_FIXTURES) / ".." / ".." / "DEVELOPERS.md");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string guide = ss.str(), open = "<!-- script-verbs -->\n",
+                      close = "<!-- /script-verbs -->";
+    const auto from = guide.find(open), to = guide.find(close);
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    EXPECT_EQ(guide.substr(from + open.size(), to - from - open.size()), everyVerb().verbList())
+        << "paste the output of prankhouse script-verbs into DEVELOPERS.md";
+}
+
+// A script's mistakes are all found before the run, each with its line.
+TEST(ScriptRunner, UnknownVerbsAndMalformedLinesAreReportedBeforeTheRun) {
+    struct Case {
+        const char* line;
+        const char* message;  // empty: the line is sound
+    } cases[] = {
+        {"wait 1", ""},
+        {"tap Level1/HivePin", ""},
+        {"tap 540 960", ""},
+        {"release", ""},
+        {"wait-ad-showing rewarded 5", ""},
+        {"print any number of words", ""},
+        {"wiat 1", "unknown command 'wiat'"},
+        {"wait", "usage: wait SECONDS"},
+        {"wait soon", "SECONDS must be a number, not 'soon'"},
+        {"wait -1", "SECONDS must be a number"},
+        {"wait-state PLAYING", "unknown state 'PLAYING'"},
+        {"wait-state GAMEPLAY later", "TIMEOUT must be a number"},
+        {"assert-active Pin maybe", "expected true or false"},
+        {"assert-utilities Nothing 1", "Utilities has no field 'Nothing'"},
+        {"tap a b", "expected an object path or X Y screen pixels"},
+        {"screenshot a.png 10", "usage: screenshot FILE [WIDTH HEIGHT]"},
+        {"wait-ad-showing video", "unknown advert format 'video'"},
+        {"consent-manage everything", "usage: consent-manage [personalised|limited]"},
+        {"ad-close now", "usage: ad-close"},
+    };
+    std::string script;
+    for (const Case& c : cases) script += std::string(c.line) + "\n";
+    ScriptRunner runner = everyVerb(script);
+    std::string error;
+    EXPECT_FALSE(runner.check(error));
+    int line = 0;
+    for (const Case& c : cases) {
+        const std::string at = "s.txt:" + std::to_string(++line) + ": ";
+        if (*c.message)
+            EXPECT_NE(error.find(at + c.message), std::string::npos) << c.line << "\n" << error;
+        else
+            EXPECT_EQ(error.find(at), std::string::npos) << c.line << "\n" << error;
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -68,19 +138,23 @@ TEST(ScriptRunner, NonFiniteAndAbsurdNumbersFailTheirStep) {
         const char* line;
         const char* message;
     } cases[] = {
-        {"wait nan", "usage: wait SECONDS"},
-        {"wait inf", "usage: wait SECONDS"},
-        {"wait-real 1e308", "usage: wait-real SECONDS"},
-        {"wait-frames 1e308", "usage: wait-frames N"},
-        {"wait-state GAMEPLAY nan", "timeout 'nan' must be"},
-        {"wait-active Nowhere 1e300", "timeout '1e300' must be"},
-        {"assert-near Probe 0 0 nan", "tolerance"},
-        {"assert-near Probe nan 0", "X and Y must be numbers"},
+        {"wait nan", "SECONDS must be a number from 0 to 1000000, not 'nan'"},
+        {"wait inf", "SECONDS must be a number"},
+        {"wait-real 1e308", "SECONDS must be a number"},
+        {"wait-frames 1e308", "N must be a number"},
+        {"wait-state GAMEPLAY nan", "TIMEOUT must be a number"},
+        {"wait-active Nowhere 1e300", "TIMEOUT must be a number"},
+        {"assert-near Probe 0 0 nan", "must be numbers"},
+        {"assert-near Probe 0 0 -1", "TOLERANCE must be at least 0"},
+        {"assert-near Probe nan 0", "must be numbers"},
     };
     for (const Case& c : cases) {
         std::string error;
         auto runner = ScriptRunner::fromText(c.line, "t.txt", error);
         ASSERT_TRUE(runner) << error;
+        // Found before the run, and again by the step itself.
+        EXPECT_FALSE(runner->check(error)) << c.line;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.line << ": " << error;
         engine::Engine e;
         e.createObject("Probe");
         ScriptRunner::Status status = ScriptRunner::Status::Running;

@@ -14,6 +14,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/device/Screen.h"
 #include "engine/ui/UiSystem.h"
+#include "support/ScopedEnv.h"
+#include "support/ScopedGlobals.h"
 
 using namespace engine;
 
@@ -43,8 +45,6 @@ SDL_Event windowEvent(Uint8 what) {
 // Runs a window on SDL's dummy video driver, pushing one list of events before each frame's end.
 class WindowDriverTest : public ::testing::Test {
 protected:
-    WindowDriverTest() { SDL_setenv("SDL_VIDEODRIVER", "dummy", 1); }
-    ~WindowDriverTest() override { Screen::setSize(Screen::kDefaultWidth, Screen::kDefaultHeight); }
 
     int run(std::vector<std::vector<SDL_Event>> script) {
         WindowOptions o;
@@ -58,6 +58,9 @@ protected:
         return WindowDriver::run(e, o);
     }
 
+    // The window sets the screen size; first so they are put back last.
+    ScopedGlobals globals;
+    ScopedEnv video{"SDL_VIDEODRIVER", "dummy"};
     Engine e;
     Input input{e};
     UiSystem ui{e};

@@ -79,4 +79,15 @@ TEST(ScenarioScripts, ThreeStartsOnOneDataDirectoryPlayThrough) {
         EXPECT_TRUE(fs::is_regular_file(picture) && fs::file_size(picture) > 0) << picture;
 }
 
+// The back key on every screen of a session: the menu asks to quit, before a level and after.
+TEST(ScenarioScripts, TheBackKeyOnEveryScreen) {
+    TempDirectory dir;
+    std::string out;
+    int rc = runGame("--headless --quiet --consent-region other --data-dir " + dir.path().string() +
+                         " --script " + (kScenarios / "back-key.txt").string(),
+                     out);
+    EXPECT_EQ(rc, 0) << out;
+    EXPECT_TRUE(allStepsDone(out)) << out;
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/ScopedGlobals.h"
 #include "engine/core/MainThreadQueue.h"
 
 using engine::AdapterState;
@@ -91,10 +92,10 @@ struct Loaded {
 
 class SimulatedAdsTest : public ::testing::Test {
 protected:
-    void SetUp() override { MainThreadQueue::clear(); }
+    ScopedGlobals globals_;
     void TearDown() override {
         ads.reset();
-        MainThreadQueue::clear();
+        globals_.reset();
     }
 
     void make(SimulatedAdsSettings settings = quickSettings()) {

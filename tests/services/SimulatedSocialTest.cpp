@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ScopedGlobals.h"
 #include "support/TempDirectory.h"
 #include "engine/core/MainThreadQueue.h"
 
@@ -27,8 +28,7 @@ std::vector<std::string> recordTypes(const std::filesystem::path& file) {
 
 class SimulatedSocialTest : public ::testing::Test {
 protected:
-    void SetUp() override { MainThreadQueue::clear(); }
-    void TearDown() override { MainThreadQueue::clear(); }
+    ScopedGlobals globals_;
     TempDirectory dir;
 };
 

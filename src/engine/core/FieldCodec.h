@@ -136,6 +136,24 @@ struct FieldCodec<std::vector<X>> {
     static void schema(json& out) { codec::arraySchema(out, &FieldCodec<X>::schema); }
 };
 
+// Its elements are not addressable, so each is read into a plain bool first.
+template <>
+struct FieldCodec<std::vector<bool>> {
+    static bool read(const json& j, const std::string& p, LoadContext& ctx, std::vector<bool>& out) {
+        std::size_t n = 0;
+        if (!codec::arrayLength(j, p, ctx, n)) return false;
+        out.assign(n, false);
+        bool ok = true;
+        for (std::size_t i = 0; i < n; ++i) {
+            bool value = false;
+            ok = FieldCodec<bool>::read(codec::element(j, i), jsonPointerIndex(p, i), ctx, value) && ok;
+            out[i] = value;
+        }
+        return ok;
+    }
+    static void schema(json& out) { codec::arraySchema(out, &FieldCodec<bool>::schema); }
+};
+
 template <class C>
 struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static bool read(const json& j, const std::string& p, LoadContext& ctx, Ref<C>& out) {

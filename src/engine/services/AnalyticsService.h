@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/services/Services.h"
 #include "engine/util/Subscription.h"
 
 namespace engine {
@@ -73,8 +73,8 @@ public:
     // its owner must check the owner first.
     virtual ListenerId addRemoteConfigListener(Listener listener) = 0;
     virtual void removeRemoteConfigListener(ListenerId id) = 0;
-    // The listener stays until the subscription goes; it is removed only while this service
-    // is still the run's analytics service.
+    // The listener stays until the subscription goes; a subscription that outlives the
+    // service does nothing.
     [[nodiscard]] Subscription subscribeRemoteConfig(Listener listener);
 
     virtual void logDesignEvent(std::string_view eventId) = 0;
@@ -107,12 +107,15 @@ public:
     // Called by the frame loop once per frame on the main thread, at the end of the frame, with
     // real seconds since start: writes the frame's events and delivers what has come due.
     virtual void poll(double realTimeSeconds) = 0;
+
+private:
+    std::shared_ptr<bool> lifetime_ = std::make_shared<bool>(true);
 };
 
 inline Subscription AnalyticsService::subscribeRemoteConfig(Listener listener) {
     const ListenerId id = addRemoteConfigListener(std::move(listener));
-    return Subscription([this, id] {
-        if (Services::analytics() == this) removeRemoteConfigListener(id);
+    return Subscription([this, id, alive = std::weak_ptr<bool>(lifetime_)] {
+        if (!alive.expired()) removeRemoteConfigListener(id);
     });
 }
 

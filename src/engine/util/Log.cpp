@@ -94,4 +94,22 @@ void Log::setSink(Sink sink) {
     s.sink = std::move(sink);
 }
 
+bool Log::hasSink() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return static_cast<bool>(s.sink);
+}
+
+bool Log::echoesToStderr() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.echo;
+}
+
+bool Log::hasFile() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.file.is_open();
+}
+
 }  // namespace engine

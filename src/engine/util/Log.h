@@ -28,6 +28,11 @@ public:
     // Every line is also handed to the sink, if one is set (tests read the log this way).
     using Sink = std::function<void(Level, const std::string&)>;
     static void setSink(Sink sink);
+
+    // What is set now, so tests can check they left the log as they found it.
+    static bool hasSink();
+    static bool echoesToStderr();
+    static bool hasFile();
 };
 
 }  // namespace engine

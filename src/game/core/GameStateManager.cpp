@@ -73,6 +73,13 @@ void GameStateManager::back() {
     if (!OnGameStateChangedEvent.empty()) OnGameStateChangedEvent.notify(GetCurrentGameState());
 }
 
+void GameStateManager::EnterLoadedScene(GameState state) {
+    previousGameState = GetCurrentGameState();
+    states.assign(1, GameState::MAINMENU);
+    if (state != GameState::MAINMENU) states.push_back(state);
+    if (!OnGameStateChangedEvent.empty()) OnGameStateChangedEvent.notify(state);
+}
+
 std::shared_ptr<engine::SceneLoad> GameStateManager::LoadSceneAsync(const std::string& scenePath) {
     return engine().loadSceneAsync(scenePath);
 }

@@ -28,6 +28,10 @@ public:
     GameState GetCurrentGameState() const;
     void ChangeGameState(GameState state);
     void BackState();
+    // A scene load through LOADING has landed: the stack says where the player is
+    // now ([MAINMENU] in the menu, the menu below GAMEPLAY in a level), so that
+    // back from the menu asks to quit and the stack does not grow with every trip.
+    void EnterLoadedScene(GameState state);
     std::shared_ptr<engine::SceneLoad> LoadSceneAsync(const std::string& scenePath);
 
     void onCreated() override;

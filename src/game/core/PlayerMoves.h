@@ -14,6 +14,7 @@ struct PlayerMove {
     Kind kind = Kind::Tap;
     engine::Ref<engine::Object> target;  // the object the finger goes down on
     engine::Vec3 dragTo;                 // world point the finger is released at (Drag only)
+    float holdSeconds = 0;               // held at dragTo this long before it lifts (Drag only)
     std::string label;                   // e.g. "tap Pin2", "drag Slider1 to goal"
 };
 

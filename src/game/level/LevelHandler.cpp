@@ -24,6 +24,7 @@ PH_COMPONENT(LevelHandler) {
     t.field("tutorialObject", &LevelHandler::tutorialObject);
     t.field("charactersInVarientLevel", &LevelHandler::charactersInVarientLevel);
     t.field("varientLevelObject", &LevelHandler::varientLevelObject);
+    t.field("intendedSolutions", &LevelHandler::intendedSolutions);
     t.op("LevelComplete", &LevelHandler::LevelComplete);
     t.op("LevelFailed", &LevelHandler::LevelFailed);
     t.op("DisableHud", &LevelHandler::DisableHud);

@@ -20,6 +20,10 @@ public:
     engine::Ref<engine::Object> tutorialObject;
     std::vector<CharacterInitData> charactersInVarientLevel;
     engine::Ref<engine::Object> varientLevelObject;
+    // The ways the level is meant to be won, each the player's moves in order
+    // ("tap SlingPin, tap GatePin"); empty: any win is meant. The level explorer
+    // reports a win by any other order.
+    std::vector<std::string> intendedSolutions;
 
     void LevelComplete();
     void LevelFailed();

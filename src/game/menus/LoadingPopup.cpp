@@ -38,7 +38,7 @@ engine::Routine LoadingPopup::Load() {
     showFill(1);
     co_await engine::WaitSeconds{1};
     if (GameStateManager* states = GameStateManager::Instance)
-        states->ChangeGameState(path == Utilities::GAMEPLAY_SCENE_PATH ? GameState::GAMEPLAY
-                                                                       : GameState::MAINMENU);
+        states->EnterLoadedScene(path == Utilities::GAMEPLAY_SCENE_PATH ? GameState::GAMEPLAY
+                                                                        : GameState::MAINMENU);
     engine().destroy(object());
 }

@@ -43,7 +43,9 @@ void PinHandler::onPointerReleased(const engine::PointerEvent&) {
 
     if (pinState != PinState::CLOSE || !CanOpenPin()) {
         play(SoundClipName::PIN_LOCKED);
-        if (auto* tweens = engine::Tweens::of(engine()))
+        // A pin still sliding or shaking is not at rest: a shake now would take where it
+        // is as its rest and put it back there when done.
+        if (auto* tweens = engine::Tweens::of(engine()); tweens && tweens->count(object()) == 0)
             tweens->shake(object(), shakePosition, kShakeSeconds);
         return;
     }
@@ -92,7 +94,8 @@ void PinHandler::LockPin() {
 }
 
 std::vector<PlayerMove> PinHandler::playerMoves() const {
-    if (pinState != PinState::CLOSE) return {};  // pulled, or locked (a tap only shakes it)
+    // Pulled, locked, waiting for its pins, or out of play: a tap would only shake it.
+    if (pinState != PinState::CLOSE || !CanOpenPin() || inputBlocked()) return {};
     PlayerMove tap;
     tap.target = engine::Ref<engine::Object>(&object());
     tap.label = "tap " + object().name();

@@ -1,11 +1,9 @@
 #include "engine/audio/SdlMixerAudioBackend.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <optional>
 
 #include "support/AudioTestFiles.h"
+#include "support/ScopedEnv.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -21,17 +19,7 @@ namespace {
 // SDL's dummy driver consumes audio at the real rate without any hardware.
 class SdlMixerAudioBackendTest : public ::testing::Test {
 protected:
-    SdlMixerAudioBackendTest() {
-        if (const char* v = getenv("SDL_AUDIODRIVER")) previous = v;
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
-    ~SdlMixerAudioBackendTest() override {
-        if (previous)
-            setenv("SDL_AUDIODRIVER", previous->c_str(), 1);
-        else
-            unsetenv("SDL_AUDIODRIVER");
-    }
-    std::optional<std::string> previous;
+    ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
     LogCapture log;
 };
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "support/DataProbe.h"
+#include "support/TempDirectory.h"
 #include "engine/core/Engine.h"
 
 using namespace engine;
@@ -85,7 +86,8 @@ TEST(DataLoader, RefusesPathsOutsideTheDataFolder) {
 }
 
 TEST(DataLoader, RefusesLinksThatLeadToASiblingFolder) {
-    fs::path base = fs::temp_directory_path() / ("ph_link_" + std::to_string(::getpid()));
+    TempDirectory temp;
+    const fs::path& base = temp.path();
     fs::create_directories(base / "data");
     fs::create_directories(base / "data2");
     std::ofstream(base / "data2/x.json") << "{}";
@@ -94,7 +96,6 @@ TEST(DataLoader, RefusesLinksThatLeadToASiblingFolder) {
     std::string err;
     EXPECT_FALSE(loader.resolve("Levels/x", err));
     EXPECT_NE(err.find("leaves the data folder"), std::string::npos);
-    fs::remove_all(base);
 }
 
 TEST(DataLoader, SceneLoadIsAsynchronousAndKeepsSurvivors) {
@@ -188,7 +189,8 @@ class BrokenData : public ::testing::TestWithParam<Broken> {};
 
 TEST_P(BrokenData, ReportsFileAndPointerAndBuildsNothing) {
     const Broken& b = GetParam();
-    fs::path dir = fs::temp_directory_path() / ("ph_broken_" + std::to_string(::getpid()));
+    TempDirectory temp;
+    const fs::path& dir = temp.path();
     fs::create_directories(dir / "Levels");
     fs::create_directories(dir / "Prefabs");
     fs::copy_file(kData / "Prefabs/Pin.json", dir / "Prefabs/Pin.json",
@@ -205,7 +207,6 @@ TEST_P(BrokenData, ReportsFileAndPointerAndBuildsNothing) {
             found = true;
     EXPECT_TRUE(found) << "got: " << errors[0].toString();
     EXPECT_EQ(e.roots().size(), 0u);
-    fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenData, ::testing::ValuesIn(kBroken), [](const auto& param) {
@@ -216,13 +217,13 @@ INSTANTIATE_TEST_SUITE_P(Table, BrokenData, ::testing::ValuesIn(kBroken), [](con
 });
 
 TEST(DataLoader, ValidateCollectsEveryErrorInAFile) {
-    fs::path dir = fs::temp_directory_path() / ("ph_validate_" + std::to_string(::getpid()));
+    TempDirectory temp;
+    const fs::path& dir = temp.path();
     fs::create_directories(dir / "Levels");
     std::ofstream(dir / "Levels/Two.json")
         << R"({"components":[{"type":"Nope"},{"type":"LifecycleProbe","counter":true}]})";
     auto errors = DataLoader::validateFile(dir, dir / "Levels/Two.json");
     EXPECT_EQ(errors.size(), 2u);
-    fs::remove_all(dir);
 }
 
 TEST(DataLoader, RefusesDeepNestingHugeArraysAndHugeFilesAsErrors) {

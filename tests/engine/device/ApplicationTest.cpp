@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <optional>
 
+#include "support/ScopedEnv.h"
 #include "support/TempDirectory.h"
 #include "engine/util/Log.h"
 #include "engine/data/Settings.h"
@@ -14,29 +14,6 @@ using engine::Application;
 
 namespace {
 
-// Sets or clears an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(ApplicationTest, DataDirectoryFollowsXdgRules) {
     ScopedEnv home("HOME", "/home/player");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/TempDirectory.h"
+#include "support/ScopedGlobals.h"
 #include "engine/device/Application.h"
 #include "engine/util/Log.h"
 
@@ -33,12 +34,6 @@ protected:
         std::filesystem::permissions(stub_, std::filesystem::perms::owner_all);
         WebOpener::setOpenerProgram(stub_.string());
     }
-    void TearDown() override {
-        WebOpener::setOpenerProgram("xdg-open");
-        engine::Application::setHeadless(false);
-        engine::Log::setSink(nullptr);
-        engine::Log::setEchoToStderr(true);
-    }
     std::vector<std::string> lines() {
         std::lock_guard lock(mutex_);
         return lines_;
@@ -54,6 +49,7 @@ protected:
         return text.str();
     }
 
+    ScopedGlobals globals_;
     TempDirectory dir_;
     std::filesystem::path stub_;
     std::mutex mutex_;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "support/ScopedGlobals.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 
@@ -27,12 +28,11 @@ public:
 
 class KeyboardTest : public ::testing::Test {
 protected:
+    ScopedGlobals globals_;
     KeyboardTest() {
-        Keyboard::clear();
         watcher = e.createObject("Watcher").addComponent<KeyWatcher>();
         e.frame(1.0f / 60);
     }
-    ~KeyboardTest() override { Keyboard::clear(); }
 
     engine::Engine e;
     KeyWatcher* watcher = nullptr;

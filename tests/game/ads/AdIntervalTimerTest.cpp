@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ScopedGlobals.h"
 #include "game/core/Utilities.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -10,8 +11,7 @@ namespace {
 
 class AdIntervalTimerTest : public ::testing::Test {
 protected:
-    void SetUp() override { Utilities::resetToDefaults(); }
-    void TearDown() override { Utilities::resetToDefaults(); }
+    ScopedGlobals globals_;
     void run(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) e.frame(1.0f / 60);
     }

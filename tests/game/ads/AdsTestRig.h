@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/ScopedGlobals.h"
 #include "support/TempDirectory.h"
 #include "LockedRecordingAnalytics.h"
 #include "game/ads/AdmobAdManager.h"
@@ -50,11 +51,6 @@ public:
     explicit AdsRig(engine::SimulatedAdsSettings settings = quickSettings(),
                     bool keepRecords = true)
         : analytics(keepRecords), simSettings_(std::move(settings)) {
-        engine::MainThreadQueue::clear();
-        Utilities::resetToDefaults();
-        AdmobAdManager::mediationConsentSource = nullptr;
-        AdmobAdManager::onRewardedAdReadyEvent = nullptr;
-        AdmobAdManager::onAdsInitialized_Event.clear();
         settingsFile_ = std::make_unique<engine::Settings>(
             engine::Settings::load(engine::Settings::defaultFile()));
         engine::Settings::setCurrent(settingsFile_.get());
@@ -74,15 +70,7 @@ public:
 
     ~AdsRig() {
         stop();
-        engine::Services::clear();
-        engine::Log::setSink(nullptr);
-        engine::Log::setEchoToStderr(true);
-        engine::PreferenceStore::setCurrent(nullptr);
-        engine::Settings::setCurrent(nullptr);
-        AdmobAdManager::mediationConsentSource = nullptr;
-        AdmobAdManager::onRewardedAdReadyEvent = nullptr;
-        AdmobAdManager::onAdsInitialized_Event.clear();
-        Utilities::resetToDefaults();
+        globals_.reset();
     }
 
     AdsRig(const AdsRig&) = delete;
@@ -135,6 +123,11 @@ public:
         lines_.clear();
     }
 
+private:
+    // First, so it puts the globals back after everything they point to is gone.
+    ScopedGlobals globals_;
+
+public:
     LockedRecordingAnalytics analytics;
     engine::SimulatedAttribution attribution{{{}, "test-dev-key"}};
     engine::SimulatedAppAnalytics appAnalytics{{}};

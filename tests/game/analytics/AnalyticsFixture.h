@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RecordingAnalytics.h"
+#include "support/ScopedGlobals.h"
 #include "game/analytics/GAHandler.h"
 #include "game/analytics/GARemoteConfig.h"
 #include "game/core/Utilities.h"
@@ -17,23 +18,11 @@
 class AnalyticsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetLaunchState();
         engine::Services::setAnalytics(&analytics);
         engine::Log::setSink(
             [this](engine::Log::Level, const std::string& line) { logLines.push_back(line); });
     }
-    void TearDown() override {
-        engine::Log::setSink(nullptr);
-        engine::Services::clear();
-        resetLaunchState();
-    }
-    static void resetLaunchState() {
-        Utilities::resetToDefaults();
-        GAHandler::once = false;
-        GAHandler::OnGAConfigsLoaded_Event.clear();
-        GARemoteConfig::isRemoteConfigCalled = false;
-        GARemoteConfig::_remoteConfigInstance = nullptr;
-    }
+    void TearDown() override { globals_.reset(); }
     // The log puts a level word before warnings and errors.
     bool logged(const std::string& line) const {
         for (const auto& l : logLines)
@@ -41,6 +30,7 @@ protected:
         return false;
     }
 
+    ScopedGlobals globals_;
     RecordingAnalytics analytics;
     std::vector<std::string> logLines;
 };

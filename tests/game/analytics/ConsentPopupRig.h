@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ScopedGlobals.h"
 #include "support/TempDirectory.h"
 #include "game/analytics/ConsentWithdrawPopup.h"
 #include "game/analytics/GDPRHandler.h"
@@ -25,8 +26,6 @@
 class ConsentPopupRig : public ::testing::Test {
 protected:
     void SetUp() override {
-        clearHooks();
-        UMPConsentManager::consentCallback.clear();
         store = std::make_unique<engine::PreferenceStore>(dir / "prefs.sqlite");
         engine::PreferenceStore::setCurrent(store.get());
         settings = std::make_unique<engine::Settings>(
@@ -57,25 +56,7 @@ protected:
     }
     void TearDown() override {
         game.reset();
-        clearHooks();
-        UMPConsentManager::consentCallback.clear();
-        engine::Settings::setCurrent(nullptr);
-        engine::PreferenceStore::setCurrent(nullptr);
-        engine::Application::setHeadless(false);
-        engine::Log::setSink(nullptr);
-        engine::Log::setEchoToStderr(true);
-    }
-
-    static void clearHooks() {
-        GDPRPopup::onGDPRPopupShowEvent.clear();
-        GDPRPopup::onGDPRAcceptClickedEvent.clear();
-        GDPRPopup::onGDPRPrivacyPolicyClickedEvent.clear();
-        GDPRPopup::onGDPRTermsOfServiceClickedEvent.clear();
-        GDPRPopup::onGDPRPopupClosedEvent.clear();
-        ConsentWithdrawPopup::onConsentWithdrawPopupShowEvent.clear();
-        ConsentWithdrawPopup::onConsentWithdrawAcceptPressedEvent.clear();
-        ConsentWithdrawPopup::onConsentWithdrawRejectPressedEvent.clear();
-        ConsentWithdrawPopup::onConsentWithdrawPopupClosedEvent.clear();
+        globals_.reset();
     }
     void record(engine::Multicast<>& hook, std::string name) {
         hook.add([this, name] { hooks.push_back(name); });
@@ -96,6 +77,7 @@ protected:
                            [](engine::Object* o) { return o->activeSelf(); });
     }
 
+    ScopedGlobals globals_;
     TempDirectory dir;
     std::unique_ptr<engine::PreferenceStore> store;
     std::unique_ptr<engine::Settings> settings;

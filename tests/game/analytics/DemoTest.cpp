@@ -31,7 +31,8 @@ TEST_F(DemoTest, LogsEveryPopupHookWhileActiveAndNothingOnceInactive) {
         {&GDPRPopup::onGDPRPrivacyPolicyClickedEvent, "GDPR Privacy Policy Clicked."},
         {&GDPRPopup::onGDPRTermsOfServiceClickedEvent, "GDPR Terms of Service Clicked."},
     };
-    clearHooks();
+    // Only the demo's own handlers, not the rig's recorders.
+    for (const Case& c : cases) c.hook->clear();
     engine::Object& object = game->createObject("Demo");
     object.addComponent<Demo>();
     // Activating twice must not subscribe twice.

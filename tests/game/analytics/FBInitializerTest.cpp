@@ -19,14 +19,6 @@ namespace {
 
 class FBInitializerTest : public AnalyticsFixture {
 protected:
-    void SetUp() override {
-        AnalyticsFixture::SetUp();
-        engine::MainThreadQueue::clear();
-    }
-    void TearDown() override {
-        engine::MainThreadQueue::clear();
-        AnalyticsFixture::TearDown();
-    }
     void start(engine::SimulatedSocialOptions options) {
         social = std::make_unique<engine::SimulatedSocial>(options);
         engine::Services::setSocial(social.get());

@@ -16,14 +16,6 @@ namespace {
 
 class FirebaseHandlerTest : public AnalyticsFixture {
 protected:
-    void SetUp() override {
-        AnalyticsFixture::SetUp();
-        engine::MainThreadQueue::clear();
-    }
-    void TearDown() override {
-        engine::MainThreadQueue::clear();
-        AnalyticsFixture::TearDown();
-    }
     void frames(int n) {
         for (int i = 0; i < n; ++i) e.frame(1.0f / 60);
     }

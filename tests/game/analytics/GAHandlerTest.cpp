@@ -100,10 +100,6 @@ protected:
         store = std::make_unique<engine::PreferenceStore>(dir / "prefs.sqlite");
         engine::PreferenceStore::setCurrent(store.get());
     }
-    void TearDown() override {
-        engine::PreferenceStore::setCurrent(nullptr);
-        AnalyticsFixture::TearDown();
-    }
     bool splashDelayWritten() const { return store->hasKey("SPLASHDELAY"); }
 
     TempDirectory dir;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ScopedGlobals.h"
 #include "support/TempDirectory.h"
 #include "game/analytics/UMPConsentManager.h"
 #include "engine/core/Engine.h"
@@ -32,8 +33,6 @@ namespace {
 class GDPRHandlerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        UMPConsentManager::consentCallback.clear();
-        UMPConsentManager::consentUpdatedCallback = nullptr;
         settings = std::make_unique<engine::Settings>(
             engine::Settings::load(engine::Settings::defaultFile()));
         engine::Settings::setCurrent(settings.get());
@@ -45,14 +44,8 @@ protected:
     }
     void TearDown() override {
         game.reset();
-        engine::Services::clear();
+        globals_.reset();
         service.reset();
-        UMPConsentManager::consentCallback.clear();
-        UMPConsentManager::consentUpdatedCallback = nullptr;
-        engine::PreferenceStore::setCurrent(nullptr);
-        engine::Settings::setCurrent(nullptr);
-        engine::Log::setSink(nullptr);
-        engine::Log::setEchoToStderr(true);
     }
 
     void start(Region region = Region::EEA) {
@@ -97,6 +90,7 @@ protected:
         return std::find(log.begin(), log.end(), line) != log.end();
     }
 
+    ScopedGlobals globals_;
     TempDirectory dir;
     std::unique_ptr<engine::Settings> settings;
     std::unique_ptr<SimulatedConsent> service;

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/ScopedGlobals.h"
 #include "support/TempDirectory.h"
 #include "engine/core/Engine.h"
 #include "engine/util/Log.h"
@@ -30,8 +31,6 @@ namespace {
 class UMPConsentManagerTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        UMPConsentManager::consentCallback.clear();
-        UMPConsentManager::consentUpdatedCallback = nullptr;
         engine::Log::setEchoToStderr(false);
         engine::Log::setSink([this](engine::Log::Level, const std::string& line) {
             std::lock_guard lock(logMutex);
@@ -44,10 +43,7 @@ protected:
     }
     void TearDown() override {
         stop();
-        UMPConsentManager::consentCallback.clear();
-        UMPConsentManager::consentUpdatedCallback = nullptr;
-        engine::Log::setSink(nullptr);
-        engine::Log::setEchoToStderr(true);
+        globals_.reset();
     }
 
     // A fresh run with nothing remembered.
@@ -110,6 +106,7 @@ protected:
         EXPECT_FALSE(manager->canInvokeWithdrawCallback);
     }
 
+    ScopedGlobals globals_;
     std::unique_ptr<TempDirectory> dir;
     std::unique_ptr<SimulatedConsent> service;
     std::unique_ptr<engine::Engine> game;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/AudioTestFiles.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempDirectory.h"
 #include "game/audio/SoundsManager.h"
 #include "game/core/GameStateManager.h"
@@ -34,8 +35,6 @@ protected:
           e(root_) {
         engine::PreferenceStore::setCurrent(store_.get());
         engine::Random::seed(1);
-        engine::Keyboard::clear();
-        GameStateManager::OnGameStateChangedEvent.clear();
         auto backend = std::make_unique<engine::SilentAudioBackend>();
         silent = backend.get();
         audio = std::make_unique<engine::Audio>(e, std::move(backend));
@@ -44,8 +43,6 @@ protected:
     }
     ~AudioRig() override {
         audio.reset();
-        GameStateManager::OnGameStateChangedEvent.clear();
-        engine::PreferenceStore::setCurrent(nullptr);
     }
 
     // Lines of distinct lengths, so a test can tell which one a wait used.
@@ -136,6 +133,7 @@ protected:
         return heard;
     }
 
+    ScopedGlobals globals_;
     TempDirectory dir_;
     std::filesystem::path root_;
     std::unique_ptr<engine::PreferenceStore> store_;

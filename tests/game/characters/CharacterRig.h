@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "support/ScopedGlobals.h"
 #include "game/characters/CharacterControl.h"
 #include "game/characters/WayPoint.h"
 #include "game/core/Characters.h"
@@ -35,7 +36,6 @@ protected:
         floor->addComponent<engine::BoxCollider>()->size = {40, 1, 1};
         frames(1);
     }
-    ~CharacterRig() override { References::Instance = nullptr; }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) e.frame(kFrame);
@@ -82,6 +82,7 @@ protected:
     }
     static float x(const CharacterControl& c) { return c.transform().position().x; }
 
+    ScopedGlobals globals;
     engine::Engine e;
     engine::Physics physics{e};
     engine::Animators animators{e};

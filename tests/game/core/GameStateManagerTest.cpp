@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ScopedGlobals.h"
 #include "engine/core/Engine.h"
 
 using S = GameState;
@@ -10,14 +11,13 @@ namespace {
 
 class GameStateManagerTest : public ::testing::Test {
 protected:
+    ScopedGlobals globals_;
     void SetUp() override {
-        GameStateManager::OnGameStateChangedEvent.clear();
         auto& o = e.createObject("GameStateManager");
         gsm = o.addComponent<GameStateManager>();
         e.frame(1.0f / 60);
         id = GameStateManager::OnGameStateChangedEvent.add([this](S s) { heard.push_back(s); });
     }
-    void TearDown() override { GameStateManager::OnGameStateChangedEvent.clear(); }
 
     engine::Engine e;
     GameStateManager* gsm = nullptr;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "support/ScopedGlobals.h"
 #include "support/TempDirectory.h"
 #include "game/core/Utilities.h"
 #include "engine/data/PreferenceStore.h"
@@ -17,15 +18,7 @@ namespace {
 
 class PreferenceHandlerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Utilities::resetToDefaults();
-        openStore();
-    }
-    void TearDown() override {
-        PreferenceStore::setCurrent(nullptr);
-        engine::Settings::setCurrent(nullptr);
-        Utilities::resetToDefaults();
-    }
+    void SetUp() override { openStore(); }
     // Closing and opening again stands for a restart of the game.
     void openStore() {
         store_.reset();
@@ -40,6 +33,7 @@ protected:
         engine::Settings::setCurrent(settings_.get());
     }
 
+    ScopedGlobals globals_;
     TempDirectory dir_;
     std::unique_ptr<PreferenceStore> store_;
     std::unique_ptr<engine::Settings> settings_;

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "support/ScopedGlobals.h"
 #include "support/TempDirectory.h"
 #include "game/core/Characters.h"
 #include "game/core/CollisionObjectType.h"
@@ -82,9 +83,9 @@ TEST(UtilitiesTest, RateUsAddressIsStorePrefixAndPackage) {
     engine::Settings::setCurrent(nullptr);
     EXPECT_EQ(Utilities::RateUsURL(), "");
     engine::Settings settings = engine::Settings::load(engine::Settings::defaultFile());
+    ScopedGlobals globals;
     engine::Settings::setCurrent(&settings);
     EXPECT_EQ(Utilities::RateUsURL(), "market://details?id=com.prankhouse.game");
-    engine::Settings::setCurrent(nullptr);
 }
 
 // A popup standing in for any coin counter: counts its refreshes and what it saw.
@@ -105,15 +106,12 @@ protected:
         menus = e.createObject("Menus").addComponent<MenusManager>();
         e.frame(1.0f / 60);
     }
-    void TearDown() override {
-        PreferenceStore::setCurrent(nullptr);
-        MenusManager::Instance = nullptr;
-    }
     CoinCounterPopup* openCounter(const char* name) {
         auto* popup = e.createObject(name).addComponent<CoinCounterPopup>();
         menus->currentActivePopup = popup;
         return popup;
     }
+    ScopedGlobals globals_;
     TempDirectory dir_;
     PreferenceStore store_{dir_ / "prefs.sqlite"};
     engine::Engine e;

@@ -9,6 +9,7 @@
 
 #include "game/ads/AdsTestRig.h"
 #include "game/analytics/RecordingAnalytics.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempDirectory.h"
 #include "game/ads/AdmobAdManager.h"
 #include "game/core/GameStateManager.h"
@@ -37,8 +38,6 @@ public:
     }
 
     explicit LevelRig(bool withAds = false, std::filesystem::path dataRoot = fixtureRoot()) {
-        engine::MainThreadQueue::clear();
-        Utilities::resetToDefaults();
         settings_ = std::make_unique<engine::Settings>(
             engine::Settings::load(engine::Settings::defaultFile()));
         engine::Settings::setCurrent(settings_.get());
@@ -58,15 +57,8 @@ public:
 
     ~LevelRig() {
         engine.reset();
-        engine::MainThreadQueue::clear();
-        engine::Services::clear();
+        globals_.reset();
         sim.reset();
-        engine::Log::setSink(nullptr);
-        engine::Log::setEchoToStderr(true);
-        engine::PreferenceStore::setCurrent(nullptr);
-        engine::Settings::setCurrent(nullptr);
-        engine::Screen::setSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
-        Utilities::resetToDefaults();
     }
 
     LevelRig(const LevelRig&) = delete;
@@ -115,6 +107,11 @@ public:
     }
     engine::PreferenceStore& store() { return *store_; }
 
+private:
+    // First, so it puts the globals back after everything they point to is gone.
+    ScopedGlobals globals_;
+
+public:
     RecordingAnalytics analytics;
     std::unique_ptr<engine::SimulatedAds> sim;
     std::unique_ptr<engine::Engine> engine;

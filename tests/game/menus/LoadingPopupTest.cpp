@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "PopupFlowRig.h"
 #include "engine/ui/Image.h"
 
@@ -13,6 +15,7 @@ struct LoadCase {
     const char* path;
     S endState;
     const char* endScene;
+    std::vector<S> endStack;
 };
 
 class LoadingPopupTest : public ::testing::TestWithParam<LoadCase> {};
@@ -22,6 +25,8 @@ TEST_P(LoadingPopupTest, FillsLoadsAndMovesTheGameOn) {
     PopupFlowRig rig(PH_TEST_FIXTURES "/menus-data");
     rig.engine().loadSceneNow("Scenes/MainGame");
     Utilities::nextSceneToLoadPath = c.path;
+    // A session's worth of screens below the load.
+    for (S s : {S::LOADING, S::GAMEPLAY, S::LEVEL_COMPLETE}) rig.states->ChangeGameState(s);
     rig.states->ChangeGameState(S::LOADING);
     rig.step();
     auto* popup = rig.find<LoadingPopup>();
@@ -41,16 +46,18 @@ TEST_P(LoadingPopupTest, FillsLoadsAndMovesTheGameOn) {
     EXPECT_EQ(rig.state(), S::LOADING) << "the full bar stays up for a second";
     rig.run(0.2);
     EXPECT_EQ(rig.state(), c.endState);
+    EXPECT_EQ(rig.states->states, c.endStack) << "the stack says where the player is";
     EXPECT_EQ(rig.count<LoadingPopup>(), 0u);
     EXPECT_EQ(rig.engine().sceneName(), c.endScene);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, LoadingPopupTest,
-    ::testing::Values(LoadCase{"Scenes/MainMenu", S::MAINMENU, "MainMenu"},
-                      LoadCase{"Scenes/MainGame", S::GAMEPLAY, "MainGame"},
+    ::testing::Values(LoadCase{"Scenes/MainMenu", S::MAINMENU, "MainMenu", {S::MAINMENU}},
+                      LoadCase{"Scenes/MainGame", S::GAMEPLAY, "MainGame",
+                               {S::MAINMENU, S::GAMEPLAY}},
                       // Unchecked path: the old scene stays, the game moves on.
-                      LoadCase{"Scenes/Missing", S::MAINMENU, "MainGame"}),
+                      LoadCase{"Scenes/Missing", S::MAINMENU, "MainGame", {S::MAINMENU}}),
     [](const ::testing::TestParamInfo<LoadCase>& c) {
         std::string name = c.param.path;
         return name.substr(name.find('/') + 1);

@@ -23,7 +23,6 @@
 class PopupFlowRig {
 public:
     explicit PopupFlowRig(const std::filesystem::path& dataRoot = PH_SOURCE_DATA_DIR) {
-        GameStateManager::OnGameStateChangedEvent.clear();
         ads.startUp();
         engine().loader().setRoot(dataRoot);
         input = std::make_unique<engine::Input>(engine());
@@ -34,9 +33,6 @@ public:
     }
     ~PopupFlowRig() {
         input.reset();
-        GameStateManager::OnGameStateChangedEvent.clear();
-        MenusManager::Instance = nullptr;
-        HUD::_instance = nullptr;
     }
     PopupFlowRig(const PopupFlowRig&) = delete;
     PopupFlowRig& operator=(const PopupFlowRig&) = delete;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "support/TempDirectory.h"
+#include "support/ScopedGlobals.h"
 #include "engine/core/Engine.h"
 #include "engine/services/Services.h"
 #include "engine/data/Settings.h"
@@ -22,10 +23,6 @@ protected:
             engine::Settings::load(engine::Settings::defaultFile()));
         engine::Settings::setCurrent(settings.get());
     }
-    void TearDown() override {
-        engine::Services::clear();
-        engine::Settings::setCurrent(nullptr);
-    }
 
     void start() {
         engine::SimulatedSimpleNotificationsOptions o;
@@ -38,6 +35,7 @@ protected:
         game.frame(1.0f / 60);
     }
 
+    ScopedGlobals globals_;
     TempDirectory dir;
     std::unique_ptr<engine::Settings> settings;
     WallTime now = std::chrono::system_clock::from_time_t(1'750'000'000);

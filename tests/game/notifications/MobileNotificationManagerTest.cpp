@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/TempDirectory.h"
+#include "support/ScopedGlobals.h"
 #include "engine/core/Engine.h"
 #include "engine/util/Log.h"
 #include "engine/services/Services.h"
@@ -71,11 +72,6 @@ protected:
             engine::Settings::load(engine::Settings::defaultFile()));
         engine::Settings::setCurrent(settings.get());
     }
-    void TearDown() override {
-        engine::Services::clear();
-        engine::Settings::setCurrent(nullptr);
-        engine::Log::setSink(nullptr);
-    }
 
     // A start of the game: the service reads what the last run left in the data directory.
     void start(Permission permission = Permission::GrantedOnRequest) {
@@ -96,6 +92,7 @@ protected:
         return out;
     }
 
+    ScopedGlobals globals_;
     TempDirectory dir;
     std::unique_ptr<engine::Settings> settings;
     WallTime now = local(2025, 6, 10, 20);

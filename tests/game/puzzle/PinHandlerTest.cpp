@@ -96,6 +96,39 @@ TEST_F(PinHandlerTest, FirstReleaseOpensAndSlidesASecondIsRefusedWithAShake) {
     EXPECT_EQ(delayed.size(), 1u);
 }
 
+// A refused tap while the pin still slides out must not leave it where the tap found it.
+TEST_F(PinHandlerTest, ATapWhileThePinSlidesOutLetsItReachItsOpenPlace) {
+    PinHandler* p = pin("Pin");
+    release(p);
+    seconds(0.75);  // a shake from here would outlast the slide
+    release(p);
+    EXPECT_EQ(lockedSounds(), 1);  // still refused aloud
+    seconds(2);
+    EXPECT_EQ(at(p), kOpen);
+}
+
+// The explorer plays only what would do something.
+TEST_F(PinHandlerTest, OffersATapOnlyWhenTheTapWouldPullIt) {
+    PinHandler* first = pin("First");
+    PinHandler* second = pin("Second");
+    second->preDependantPins = {first};
+    auto offered = [](const PinHandler* p) {
+        std::vector<std::string> labels;
+        for (const PlayerMove& m : p->playerMoves()) labels.push_back(m.label);
+        return labels;
+    };
+    EXPECT_EQ(offered(first), std::vector<std::string>{"tap First"});
+    EXPECT_TRUE(offered(second).empty());
+    overlay->setActive(true);
+    EXPECT_TRUE(offered(first).empty());
+    overlay->setActive(false);
+    release(first);
+    EXPECT_TRUE(offered(first).empty());
+    EXPECT_EQ(offered(second), std::vector<std::string>{"tap Second"});
+    second->LockPin();
+    EXPECT_TRUE(offered(second).empty());
+}
+
 TEST_F(PinHandlerTest, ATapOnThePinPullsItWhenThePointerLifts) {
     engine::Physics physics{e};
     engine::Object& cam = e.createObject("Camera");

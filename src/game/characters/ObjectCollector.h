@@ -1,0 +1,21 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+// Catches falling props and shows the matching collected item. The teacher
+// reads ObjectId to know which hand item stands for it; the catching itself
+// comes with the falling props.
+class ObjectCollector : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::Object>> objectsToEnable;
+    std::vector<engine::Ref<engine::Object>> objectsToDisable;
+    bool canEnableAll = false;
+    bool canDisableAll = false;
+    engine::Ref<engine::Object> DependentCharacter;
+    int ObjectId = 0;
+    bool canMakeChild = false;
+};

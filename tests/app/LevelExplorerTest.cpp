@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameBinary.h"
+#include "support/TempDirectory.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kData = fs::path(PH_TEST_FIXTURES) / ".." / ".." / "data";
+
+// Every data/Levels/LevelN.json, by N.
+std::vector<int> levelTemplates() {
+    std::vector<int> out;
+    for (const auto& entry : fs::directory_iterator(kData / "Levels")) {
+        int n = 0;
+        if (std::sscanf(entry.path().filename().string().c_str(), "Level%d.json", &n) == 1 &&
+            entry.path().extension() == ".json")
+            out.push_back(n);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string caseName(const ::testing::TestParamInfo<int>& info) {
+    return "Level" + std::to_string(info.param);
+}
+
+class EveryLevelTemplate : public ::testing::TestWithParam<int> {};
+
+// No template lands with a soft-lock or a win its author did not mean.
+TEST_P(EveryLevelTemplate, EndsInAnOutcomeWhateverThePlayerDoes) {
+    TempDirectory dir;
+    GameRun r = runGame("explore --template " + std::to_string(GetParam()) +
+                        " --jobs 2 --data-dir " + dir.path().string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(" 0 reported, 0 could not be played"), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, EveryLevelTemplate, ::testing::ValuesIn(levelTemplates()),
+                         caseName);
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void replaceOnce(std::string& text, const std::string& from, const std::string& to) {
+    auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+struct BrokenLevel3 {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> edits;
+    const char* reported;
+};
+
+class ExplorerOnABrokenLevel : public ::testing::TestWithParam<BrokenLevel3> {};
+
+// The explorer finds what a player would: level 3 as it stood before the gate
+// waited for the slingshot, and a win by an order the level does not name.
+TEST_P(ExplorerOnABrokenLevel, ReportsTheRun) {
+    TempDirectory root;
+    fs::copy(kData, root.path() / "data", fs::copy_options::recursive);
+    const fs::path level = root.path() / "data" / "Levels" / "Level3.json";
+    std::string text = readFile(level);
+    for (const auto& [from, to] : GetParam().edits) replaceOnce(text, from, to);
+    std::ofstream(level) << text;
+
+    GameRun r = runGame("explore --level 3 --gaps 0.1 --jobs 2 --data-root " +
+                        (root.path() / "data").string() + " --data-dir " +
+                        (root.path() / "saves").string());
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find(GetParam().reported), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExplorerOnABrokenLevel,
+    ::testing::Values(
+        BrokenLevel3{"GateOpenBeforeTheSlingshotLands",
+                     {{"\"pinState\": \"LOCK\",\n", ""},
+                      {",\n            {\"target\": \"GatePin\", \"call\": \"ResetPinStatus\", "
+                       "\"component\": \"PinHandler\"}",
+                       ""}},
+                     "no outcome: gap 0.1 s: tap SlingPin, tap GatePin: no outcome 20 s after "
+                     "the last move"},
+        BrokenLevel3{"WinByAnotherOrder",
+                     {{"\"intendedSolutions\": [\"tap SlingPin, tap GatePin\"]",
+                       "\"intendedSolutions\": [\"tap GatePin\"]"}},
+                     "unintended win: gap 0.1 s: tap SlingPin, wait, tap GatePin"}),
+    [](const ::testing::TestParamInfo<BrokenLevel3>& c) { return c.param.name; });
+
+TEST(ExplorerCommandLine, NeedsALevel) {
+    GameRun r = runGame("explore");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("explore needs --level N or --template N"), std::string::npos) << r.out;
+}
+
+}  // namespace
