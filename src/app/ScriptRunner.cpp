@@ -307,7 +307,7 @@ std::function<std::string(const Args&)> nonNegative(std::vector<std::size_t> at,
     return [at = std::move(at), what = std::move(what)](const Args& a) -> std::string {
         for (std::size_t i : at)
             if (i < a.size() && seconds(a[i]) < 0)
-                return what + " must be a number from 0 to 1000000, not '" + a[i] + "'";
+                return what + " must be a number, not '" + a[i] + "' (0 to 1000000)";
         return "";
     };
 }

@@ -138,7 +138,7 @@ TEST(ScriptRunner, NonFiniteAndAbsurdNumbersFailTheirStep) {
         const char* line;
         const char* message;
     } cases[] = {
-        {"wait nan", "SECONDS must be a number from 0 to 1000000, not 'nan'"},
+        {"wait nan", "SECONDS must be a number, not 'nan' (0 to 1000000)"},
         {"wait inf", "SECONDS must be a number"},
         {"wait-real 1e308", "SECONDS must be a number"},
         {"wait-frames 1e308", "N must be a number"},

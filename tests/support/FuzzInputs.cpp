@@ -12,7 +12,6 @@
 #include "engine/anim/AnimatorOverride.h"
 #include "engine/core/Engine.h"
 #include "engine/data/Settings.h"
-#include "engine/util/Log.h"
 #include "services/SimulatedAnalytics.h"
 
 namespace fs = std::filesystem;
@@ -39,7 +38,6 @@ const fs::path& dataRoot() {
         fs::path dir = base / ("prankhouse-fuzz-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::copy(PH_SOURCE_DATA_DIR, dir, fs::copy_options::recursive);
-        engine::Log::setEchoToStderr(false);
         std::atexit([] {
             std::error_code ec;
             fs::remove_all(dataRoot(), ec);
@@ -108,7 +106,6 @@ void dataFile(const std::uint8_t* data, std::size_t size) {
 
 void script(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    dataRoot();  // quiet log
     std::string error;
     auto runner = ScriptRunner::fromText(text, "fuzz.txt", error);
     if (!runner) return;
@@ -122,7 +119,6 @@ void script(const std::uint8_t* data, std::size_t size) {
 }
 
 void remoteConfig(const std::uint8_t* data, std::size_t size) {
-    dataRoot();  // quiet log
     auto values = engine::SimulatedAnalytics::remoteConfigValues(
         std::string(reinterpret_cast<const char*>(data), size), "fuzz");
     (void)values;
