@@ -152,7 +152,45 @@ void Renderer::drawScene(Engine& engine, const Camera& camera) {
             return a.drawable->sortingOrder < b.drawable->sortingOrder;
         return a.z > b.z;
     });
-    for (const Queued& q : queue) {
+    // Liquid particles of one look, colour and order are one body, drawn at the first one's turn.
+    struct Body {
+        SpriteShape shape;
+        Color color;
+        int order;
+        std::vector<ParticleArt::Drop> drops;
+    };
+    std::vector<Body> bodies;
+    std::vector<int> bodyOf(queue.size(), -1);
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        const auto* s = dynamic_cast<const Sprite*>(queue[i].drawable);
+        if (!s || !ParticleArt::joined(s->shape)) continue;
+        Color c = times(s->color, s->tint);
+        int k = 0;
+        for (; k < static_cast<int>(bodies.size()); ++k) {
+            const Body& b = bodies[k];
+            if (b.shape == s->shape && b.order == s->sortingOrder && b.color.r == c.r &&
+                b.color.g == c.g && b.color.b == c.b && b.color.a == c.a)
+                break;
+        }
+        if (k == static_cast<int>(bodies.size()))
+            bodies.push_back({s->shape, c, s->sortingOrder, {}});
+        Affine2D m = toTarget * queue[i].world;
+        bodies[k].drops.push_back({m.apply({0, 0}), s->extent().x / 2 * m.scaleX()});
+        bodyOf[i] = k;
+    }
+    std::vector<bool> bodyDrawn(bodies.size(), false);
+    const double now = engine.time().time();
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        const Queued& q = queue[i];
+        if (int k = bodyOf[i]; k >= 0) {
+            if (!bodyDrawn[k]) {
+                bodyDrawn[k] = true;
+                particles_.drawBody(painter_, bodies[k].shape, bodies[k].color, bodies[k].drops,
+                                    now);
+            }
+            ++stats_.drawables;
+            continue;
+        }
         Affine2D m = toTarget * q.world;
         ++stats_.drawables;
         if (auto* f = dynamic_cast<const CharacterFigure*>(q.drawable)) {
@@ -166,6 +204,17 @@ void Renderer::drawScene(Engine& engine, const Camera& camera) {
         const auto* s = static_cast<const Sprite*>(q.drawable);
         if (s->flipX || s->flipY)
             m = m * Affine2D::scaling({s->flipX ? -1.0f : 1.0f, s->flipY ? -1.0f : 1.0f});
+        if (s->shape == SpriteShape::flame || s->shape == SpriteShape::coin) {
+            // Each its own phase, from where it sits in memory, so a row never moves in step.
+            auto seed = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(s) >> 4);
+            if (s->shape == SpriteShape::flame)
+                ParticleArt::drawFlame(painter_, times(s->color, s->tint), s->extent(), m, now,
+                                       seed);
+            else
+                ParticleArt::drawCoin(painter_, times(s->color, s->tint), s->extent(), m, now,
+                                      seed);
+            continue;
+        }
         ShapeParams params;
         params.shape = s->shape;
         Vec2 size = s->extent();

@@ -10,6 +10,7 @@
 #include "render/AdOverlayState.h"
 #include "render/Letterbox.h"
 #include "render/Painter.h"
+#include "render/ParticleArt.h"
 
 namespace engine {
 
@@ -63,6 +64,7 @@ private:
 
     SDL_Renderer* target_;
     Painter painter_;
+    ParticleArt particles_;
     Letterbox letterbox_;
     Stats stats_;
 };

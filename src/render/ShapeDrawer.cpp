@@ -51,6 +51,11 @@ std::vector<Vec2> ShapeDrawer::outlineOf(const ShapeParams& s, const UiRect& r, 
             return Polygon2D::roundedRect(r, std::min(r.width(), r.height()) / 2, 10);
         case SpriteShape::circle:
         case SpriteShape::ring:
+        case SpriteShape::liquid:
+        case SpriteShape::lava:
+        case SpriteShape::glow:
+        case SpriteShape::flame:
+        case SpriteShape::coin:
             return Polygon2D::ellipse(r, 40);
         case SpriteShape::star:
             return Polygon2D::star(r, 5, 0.45f);

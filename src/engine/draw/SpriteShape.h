@@ -20,11 +20,18 @@ enum class SpriteShape {
     star,
     triangle,
     ring,
+    // Particles drawn as the material: joined liquid, glowing lava, a soft
+    // halo, a flickering flame, a spinning coin.
+    liquid,
+    lava,
+    glow,
+    flame,
+    coin,
 };
 
 template <>
 struct EnumNames<SpriteShape> {
-    static constexpr std::array<std::pair<SpriteShape, std::string_view>, 10> values{{
+    static constexpr std::array<std::pair<SpriteShape, std::string_view>, 15> values{{
         {SpriteShape::none, "none"},
         {SpriteShape::rectangle, "rectangle"},
         {SpriteShape::roundedRectangle, "roundedRectangle"},
@@ -35,6 +42,11 @@ struct EnumNames<SpriteShape> {
         {SpriteShape::star, "star"},
         {SpriteShape::triangle, "triangle"},
         {SpriteShape::ring, "ring"},
+        {SpriteShape::liquid, "liquid"},
+        {SpriteShape::lava, "lava"},
+        {SpriteShape::glow, "glow"},
+        {SpriteShape::flame, "flame"},
+        {SpriteShape::coin, "coin"},
     }};
 };
 

@@ -134,4 +134,12 @@ void Physics::bodyChanged(PhysicsBody& b) {
     world(b.kind()).bodyChanged(b);
 }
 
+void Physics::thaw(PhysicsBody& b) {
+    world(b.kind()).thaw(b);
+}
+
+std::size_t Physics::frozenBodyCount(PhysicsKind kind) const {
+    return world(kind).frozenBodyCount();
+}
+
 }  // namespace engine

@@ -85,6 +85,9 @@ public:
     void attach(PhysicsBody& body);
     void detach(PhysicsBody& body);
     void bodyChanged(PhysicsBody& body);
+    void thaw(PhysicsBody& body);
+    // Bodies of the kind held still at rest (PhysicsBody::freezeAtRest).
+    std::size_t frozenBodyCount(PhysicsKind kind) const;
 
 private:
     PhysicsWorld& world(PhysicsKind kind) const;

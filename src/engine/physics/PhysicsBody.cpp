@@ -61,7 +61,17 @@ Vec3 PhysicsBody::velocity() const {
     return {v.x, v.y, 0};
 }
 
+bool PhysicsBody::isFrozen() const {
+    return body_ && body_->GetType() == b2_staticBody && effectiveType() != BodyType::Static;
+}
+
+void PhysicsBody::thawIfFrozen() {
+    if (isFrozen())
+        if (Physics* p = Physics::of(engine())) p->thaw(*this);
+}
+
 void PhysicsBody::setVelocity(const Vec3& v) {
+    if (v.x != 0 || v.y != 0) thawIfFrozen();
     velocity_ = {v.x, v.y, 0};
     if (body_ && body_->GetType() != b2_staticBody) {
         body_->SetLinearVelocity({v.x, v.y});
@@ -78,6 +88,7 @@ float PhysicsBody::angularVelocity() const {
 }
 
 void PhysicsBody::setAngularVelocity(float degreesPerSecond) {
+    if (degreesPerSecond != 0) thawIfFrozen();
     angularVelocity_ = degreesPerSecond;
     if (body_ && body_->GetType() != b2_staticBody) {
         body_->SetAngularVelocity(degreesPerSecond * kDeg);
@@ -90,6 +101,7 @@ bool PhysicsBody::isAwake() const {
 }
 
 void PhysicsBody::wakeUp() {
+    thawIfFrozen();
     if (body_) body_->SetAwake(true);
 }
 
@@ -109,6 +121,7 @@ PH_COMPONENT(PhysicsBody) {
     t.field("linearDamping", &PhysicsBody::linearDamping);
     t.field("angularDamping", &PhysicsBody::angularDamping);
     t.field("freezeRotation", &PhysicsBody::freezeRotation);
+    t.field("freezeAtRest", &PhysicsBody::freezeAtRest);
     t.op("SetKinematic", &PhysicsBody::SetKinematic);
     t.op("SetGravityScale", &PhysicsBody::SetGravityScale);
     t.op("SetVelocity", &PhysicsBody::SetVelocity);

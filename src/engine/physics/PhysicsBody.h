@@ -40,6 +40,9 @@ public:
     float linearDamping = 0;
     float angularDamping = 0.05f;
     bool freezeRotation = false;
+    // A dynamic body that has come to rest is held still at no cost until a
+    // moving body strikes it, what it rests on goes or moves, or code wakes it.
+    bool freezeAtRest = false;
 
     virtual PhysicsKind kind() const = 0;
 
@@ -61,6 +64,8 @@ public:
     float angularVelocity() const;
     void setAngularVelocity(float degreesPerSecond);
     bool isAwake() const;
+    // Held still after coming to rest (freezeAtRest).
+    bool isFrozen() const;
     void wakeUp();
     // True once the physics world has built the body.
     bool simulated() const { return body_ != nullptr; }
@@ -77,6 +82,7 @@ public:
 private:
     friend class PhysicsWorld;
     void changed();
+    void thawIfFrozen();
 
     b2Body* body_ = nullptr;
     // Kept while the body is not built (not yet, or while inactive).

@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsGeometry.h"
+#include "engine/physics/PhysicsEntry.h"
 
 namespace engine {
 namespace {
@@ -22,6 +23,18 @@ constexpr float kMoveTolerance = 1e-4f;
 constexpr float kTurnTolerance = 1e-4f;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
+// A body slower than this for half a second is at rest.
+constexpr float kRestSpeed = 0.05f;
+constexpr float kRestTurn = 0.5f;
+constexpr int kRestSteps = 30;
+// A body striking a resting one faster than this sets it moving again.
+constexpr float kImpactSpeed = 0.5f;
+// A contact found again after a change of type is reported by the next step.
+constexpr std::uint64_t kHoldSteps = 2;
+// Each resting body checks what holds it up every few steps, in turn.
+constexpr std::uint64_t kSupportEvery = 4;
+constexpr float kSupportSlop = 0.02f;
+constexpr float kThawMargin = 0.05f;
 
 float wrapAngle(float a) {
     a = std::fmod(a + kPi, 2 * kPi);
@@ -62,40 +75,11 @@ bool sameQuat(const Quat& a, const Quat& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
 
-template <class Fn>
-class QueryWith : public b2QueryCallback {
-public:
-    explicit QueryWith(Fn fn) : fn_(std::move(fn)) {}
-    bool ReportFixture(b2Fixture* f) override { return fn_(f); }
-
-private:
-    Fn fn_;
-};
-
-template <class Fn>
-void queryAABB(const b2World& world, const b2AABB& box, Fn fn) {
-    QueryWith<Fn> q(std::move(fn));
-    world.QueryAABB(&q, box);
-}
-
-using Hook = void (Component::*)(const Contact&);
-
-Hook hookFor(PhysicsKind kind, bool trigger, bool enter) {
-    if (kind == PhysicsKind::TwoD) {
-        if (trigger) return enter ? &Component::onTriggerEntered2D : &Component::onTriggerExited2D;
-        return enter ? &Component::onCollisionEntered2D : &Component::onCollisionExited2D;
-    }
-    if (trigger) return enter ? &Component::onTriggerEntered3D : &Component::onTriggerExited3D;
-    return enter ? &Component::onCollisionEntered3D : &Component::onCollisionExited3D;
-}
-
-bool takesPart(const Collider& c) {
-    return c.isActiveAndEnabled() && !c.object().destroyPending();
-}
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(PhysicsKind kind) : kind_(kind), world_(b2Vec2(0, -9.81f)) {
+PhysicsWorld::PhysicsWorld(PhysicsKind kind)
+    : kind_(kind), world_(b2Vec2(0, -9.81f)), contacts_(kind), queries_(world_) {
     world_.SetContactListener(this);
     world_.SetAllowSleeping(true);
     // Piles of particles are unaffordable with continuous collision; their
@@ -111,25 +95,25 @@ PhysicsWorld::~PhysicsWorld() {
 
 // --- membership -------------------------------------------------------------
 
-PhysicsWorld::Entry* PhysicsWorld::findEntry(const Object& object) const {
+PhysicsEntry* PhysicsWorld::findEntry(const Object& object) const {
     auto it = byObject_.find(&object);
     if (it == byObject_.end()) return nullptr;
-    Entry* e = it->second;
+    PhysicsEntry* e = it->second;
     return e->object.get() == &object ? e : nullptr;
 }
 
-PhysicsWorld::Entry& PhysicsWorld::entryFor(Object& object) {
+PhysicsEntry& PhysicsWorld::entryFor(Object& object) {
     auto it = byObject_.find(&object);
     if (it != byObject_.end()) {
-        Entry* e = it->second;
+        PhysicsEntry* e = it->second;
         if (e->object.get() == &object) return *e;
         // A destroyed object's entry whose address came back: let flush remove it.
         e->retired = true;
         markDirty(*e);
         byObject_.erase(it);
     }
-    auto owned = std::make_unique<Entry>();
-    Entry* e = owned.get();
+    auto owned = std::make_unique<PhysicsEntry>();
+    PhysicsEntry* e = owned.get();
     e->object = &object;
     e->key = &object;
     entries_.push_back(std::move(owned));
@@ -137,17 +121,17 @@ PhysicsWorld::Entry& PhysicsWorld::entryFor(Object& object) {
     return *e;
 }
 
-void PhysicsWorld::markDirty(Entry& e) {
+void PhysicsWorld::markDirty(PhysicsEntry& e) {
     if (e.dirty) return;
     e.dirty = true;
     dirty_.push_back(&e);
 }
 
 void PhysicsWorld::attach(Collider& c) {
-    Entry& e = entryFor(c.object());
+    PhysicsEntry& e = entryFor(c.object());
     for (auto& s : e.slots)
         if (s->raw == &c && s->collider) return;
-    auto slot = std::make_unique<Slot>();
+    auto slot = std::make_unique<PhysicsSlot>();
     slot->collider = &c;
     slot->raw = &c;
     slot->id = ++nextSlotId_;
@@ -157,7 +141,7 @@ void PhysicsWorld::attach(Collider& c) {
 }
 
 void PhysicsWorld::detach(Collider& c) {
-    Entry* e = findEntry(c.object());
+    PhysicsEntry* e = findEntry(c.object());
     if (!e) return;
     for (auto it = e->slots.begin(); it != e->slots.end(); ++it)
         if ((*it)->raw == &c) {
@@ -169,7 +153,7 @@ void PhysicsWorld::detach(Collider& c) {
 }
 
 void PhysicsWorld::colliderChanged(Collider& c) {
-    Entry* e = findEntry(c.object());
+    PhysicsEntry* e = findEntry(c.object());
     if (!e) return;
     for (auto& s : e->slots)
         if (s->raw == &c) {
@@ -179,7 +163,7 @@ void PhysicsWorld::colliderChanged(Collider& c) {
 }
 
 void PhysicsWorld::attach(PhysicsBody& rb) {
-    Entry& e = entryFor(rb.object());
+    PhysicsEntry& e = entryFor(rb.object());
     if (PhysicsBody* other = e.rigidbody.get(); other && other != &rb) {
         Log::warning("a second body on " + rb.object().path() + " is ignored");
         return;
@@ -190,7 +174,7 @@ void PhysicsWorld::attach(PhysicsBody& rb) {
 }
 
 void PhysicsWorld::detach(PhysicsBody& rb) {
-    Entry* e = findEntry(rb.object());
+    PhysicsEntry* e = findEntry(rb.object());
     if (!e || e->rigidRaw != &rb) return;
     if (rb.body_) {
         b2Vec2 v = rb.body_->GetLinearVelocity();
@@ -205,7 +189,7 @@ void PhysicsWorld::detach(PhysicsBody& rb) {
 }
 
 void PhysicsWorld::bodyChanged(PhysicsBody& rb) {
-    if (Entry* e = findEntry(rb.object()); e && e->rigidRaw == &rb) markDirty(*e);
+    if (PhysicsEntry* e = findEntry(rb.object()); e && e->rigidRaw == &rb) markDirty(*e);
 }
 
 // --- building ---------------------------------------------------------------
@@ -215,7 +199,7 @@ void PhysicsWorld::flush() {
     auto work = std::move(dirty_);
     dirty_.clear();
     bool removedAny = false;
-    for (Entry* e : work) {
+    for (PhysicsEntry* e : work) {
         e->dirty = false;
         if (!reconcile(*e)) {
             e->retired = true;
@@ -224,7 +208,7 @@ void PhysicsWorld::flush() {
     }
     if (!removedAny) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        Entry* e = it->get();
+        PhysicsEntry* e = it->get();
         if (e->retired && !e->body && !e->dirty) {
             auto m = byObject_.find(e->key);
             if (m != byObject_.end() && m->second == e) byObject_.erase(m);
@@ -235,7 +219,9 @@ void PhysicsWorld::flush() {
     }
 }
 
-bool PhysicsWorld::reconcile(Entry& e) {
+bool PhysicsWorld::reconcile(PhysicsEntry& e) {
+    // Whatever changed is rebuilt from a body that moves again.
+    if (e.frozen) thaw(e);
     for (auto& s : e.removed) destroyFixtures(*s);
     e.removed.clear();
     std::erase_if(e.slots, [this](auto& s) {
@@ -311,7 +297,7 @@ bool PhysicsWorld::reconcile(Entry& e) {
     return true;
 }
 
-void PhysicsWorld::buildSlot(Entry& e, Slot& s) {
+void PhysicsWorld::buildSlot(PhysicsEntry& e, PhysicsSlot& s) {
     s.built = true;
     Collider* c = s.collider.get();
     if (!c) return;
@@ -397,12 +383,14 @@ void PhysicsWorld::buildSlot(Entry& e, Slot& s) {
     }
 }
 
-void PhysicsWorld::destroyFixtures(Slot& s) {
+void PhysicsWorld::destroyFixtures(PhysicsSlot& s) {
     if (!s.fixtures.empty() && s.entry && s.entry->body) {
         b2Body* body = s.entry->body;
         wakeTouching(*body);
+        thawAround(*body, kThawMargin);
         for (b2Fixture* f : s.fixtures) {
-            forgetManual(f);
+            contacts_.forgetManual(f);
+            forgetHeld(f);
             body->DestroyFixture(f);
         }
     }
@@ -410,10 +398,18 @@ void PhysicsWorld::destroyFixtures(Slot& s) {
     s.built = false;
 }
 
-void PhysicsWorld::destroyBody(Entry& e) {
+void PhysicsWorld::destroyBody(PhysicsEntry& e) {
     if (!e.body) return;
+    if (e.frozen) {
+        e.frozen = false;
+        --frozen_;
+    }
+    thawAround(*e.body, kThawMargin);
     for (auto& s : e.slots) {
-        for (b2Fixture* f : s->fixtures) forgetManual(f);
+        for (b2Fixture* f : s->fixtures) {
+            contacts_.forgetManual(f);
+            forgetHeld(f);
+        }
         s->fixtures.clear();
         s->built = false;
     }
@@ -422,7 +418,7 @@ void PhysicsWorld::destroyBody(Entry& e) {
     e.body = nullptr;
 }
 
-void PhysicsWorld::applyMass(Entry& e) {
+void PhysicsWorld::applyMass(PhysicsEntry& e) {
     if (e.body->GetType() != b2_dynamicBody) return;
     e.body->ResetMassData();
     PhysicsBody* rb = e.rigidbody.get();
@@ -441,11 +437,12 @@ void PhysicsWorld::wakeTouching(b2Body& body) {
 
 void PhysicsWorld::wakeAround(b2Body& body) {
     for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
-        queryAABB(world_, f->GetAABB(0), [&](b2Fixture* g) {
+        eachFixtureIn(world_, f->GetAABB(0), [&](b2Fixture* g) {
             b2Body* other = g->GetBody();
             if (other != &body && other->GetType() == b2_dynamicBody) other->SetAwake(true);
             return true;
         });
+    thawAround(body, kThawMargin);
 }
 
 namespace {
@@ -458,7 +455,7 @@ float bounded(float v, float neutral) {
 }
 }  // namespace
 
-void PhysicsWorld::readPose(Entry& e, Vec3& position) {
+void PhysicsWorld::readPose(PhysicsEntry& e, Vec3& position) {
     Quat rotation;
     Vec3 scale;
     worldPose(e.object->transform(), position, rotation, scale);
@@ -485,15 +482,17 @@ void PhysicsWorld::readPose(Entry& e, Vec3& position) {
 void PhysicsWorld::step(float dt) {
     flush();
     syncIn(dt);
+    refindContacts();
     world_.Step(dt, kVelocityIterations, kPositionIterations);
-    updateManualPairs();
+    contacts_.updateManualPairs(world_, entries_, kinematicBodies_ > 0);
     syncOut();
+    restPass();
 }
 
 void PhysicsWorld::syncIn(float dt) {
     kinematicBodies_ = 0;
     for (auto& owned : entries_) {
-        Entry& e = *owned;
+        PhysicsEntry& e = *owned;
         if (!e.body) continue;
         Object* obj = e.object.get();
         if (!obj) continue;
@@ -511,7 +510,22 @@ void PhysicsWorld::syncIn(float dt) {
         Vec2 d = p - e.position;
         bool moved = std::abs(d.x) > kMoveTolerance || std::abs(d.y) > kMoveTolerance ||
                      std::abs(wrapAngle(e.frame.angle - e.angle)) > kTurnTolerance;
+        if (type == b2_kinematicBody && frozen_ > 0) {
+            b2Vec2 v = body.GetLinearVelocity();
+            float reach = (moved ? std::max(std::abs(d.x), std::abs(d.y)) : 0) +
+                          (std::abs(v.x) + std::abs(v.y)) * dt;
+            if (reach > 0) thawAround(body, reach + kThawMargin);
+        }
         if (!moved) continue;
+        if (e.frozen) {
+            // Code placing a resting body sets it moving again.
+            thaw(e);
+            body.SetTransform({p.x, p.y}, e.bodyAngle + wrapAngle(e.frame.angle - e.angle));
+            e.bodyAngle += wrapAngle(e.frame.angle - e.angle);
+            e.position = p;
+            e.angle = e.frame.angle;
+            continue;
+        }
         if (type == b2_kinematicBody) {
             // Steered rather than placed, so what it pushes is carried along.
             e.steered = true;
@@ -541,7 +555,7 @@ void PhysicsWorld::syncIn(float dt) {
 
 void PhysicsWorld::syncOut() {
     for (auto& owned : entries_) {
-        Entry& e = *owned;
+        PhysicsEntry& e = *owned;
         if (!e.body || e.body->GetType() == b2_staticBody) continue;
         b2Body& body = *e.body;
         if (e.steered) {
@@ -577,271 +591,248 @@ void PhysicsWorld::syncOut() {
 // --- contacts ---------------------------------------------------------------
 
 void PhysicsWorld::BeginContact(b2Contact* contact) {
-    touch(contact->GetFixtureA(), contact->GetFixtureB(), contact);
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    if (frozen_ > 0 && !fa->IsSensor() && !fb->IsSensor()) {
+        // A resting body struck hard moves again, after the step.
+        for (auto [still, moving] :
+             {std::pair{fa->GetBody(), fb->GetBody()}, std::pair{fb->GetBody(), fa->GetBody()}}) {
+            PhysicsEntry* e = entryOf(still);
+            if (e && e->frozen && moving->GetType() == b2_dynamicBody &&
+                moving->GetLinearVelocity().LengthSquared() > kImpactSpeed * kImpactSpeed)
+                toThaw_.push_back(e->object);
+        }
+    }
+    if (!held_.empty()) {
+        auto it = held_.find(fa < fb ? PhysicsContacts::ManualPair{fa, fb} : PhysicsContacts::ManualPair{fb, fa});
+        if (it != held_.end()) {
+            // Found again after a change of type: it never stopped touching.
+            held_.erase(it);
+            return;
+        }
+    }
+    contacts_.touch(fa, fb, contact);
 }
 
 void PhysicsWorld::EndContact(b2Contact* contact) {
-    untouch(contact->GetFixtureA(), contact->GetFixtureB());
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    if (holding_) {
+        auto* sa = slotOf(fa);
+        auto* sb = slotOf(fb);
+        if (sa && sb && sa != sb) {
+            PhysicsContacts::ManualPair key = fa < fb ? PhysicsContacts::ManualPair{fa, fb} : PhysicsContacts::ManualPair{fb, fa};
+            held_[key] = UINT64_MAX;
+            // Only a body that can thaw needs to find its pairs again.
+            for (b2Body* b : {fa->GetBody(), fb->GetBody()})
+                if (PhysicsEntry* e = entryOf(b);
+                    e && e->rigidRaw && e->rigidbody && e->rigidRaw->freezeAtRest)
+                    e->held.emplace_back(key.a, key.b);
+        }
+        return;
+    }
+    if (frozen_ > 0 && !fa->IsSensor() && !fb->IsSensor()) {
+        // What held a resting body up has gone from under it.
+        for (auto [still, moving] :
+             {std::pair{fa->GetBody(), fb->GetBody()}, std::pair{fb->GetBody(), fa->GetBody()}}) {
+            PhysicsEntry* e = entryOf(still);
+            if (e && e->frozen && moving->GetType() == b2_dynamicBody &&
+                moving->GetPosition().y < still->GetPosition().y)
+                toThaw_.push_back(e->object);
+        }
+    }
+    contacts_.untouch(fa, fb);
 }
 
-void PhysicsWorld::touch(b2Fixture* fa, b2Fixture* fb, b2Contact* contact) {
-    auto* sa = reinterpret_cast<Slot*>(fa->GetUserData().pointer);
-    auto* sb = reinterpret_cast<Slot*>(fb->GetUserData().pointer);
-    if (!sa || !sb || sa == sb) return;
-    const bool aLow = sa->id < sb->id;
-    Slot* lo = aLow ? sa : sb;
-    Slot* hi = aLow ? sb : sa;
-    PairKey key{lo->id, hi->id};
-    auto [it, fresh] = pairs_.try_emplace(key);
-    Pair& p = it->second;
-    if (fresh) {
-        p.a = lo->collider;
-        p.b = hi->collider;
+// --- resting bodies ---------------------------------------------------------
+
+void PhysicsWorld::restPass() {
+    ++steps_;
+    if (!toThaw_.empty()) {
+        auto list = std::move(toThaw_);
+        toThaw_.clear();
+        for (auto& ref : list)
+            if (Object* o = ref.get())
+                if (PhysicsEntry* e = findEntry(*o); e && e->frozen) thaw(*e);
     }
-    if (p.count++ == 0) {
-        p.trigger = fa->IsSensor() || fb->IsSensor();
-        b2Body* bl = (aLow ? fa : fb)->GetBody();
-        b2Body* bh = (aLow ? fb : fa)->GetBody();
-        b2Vec2 point;
-        b2Vec2 normal{0, 0};
-        if (contact && contact->GetManifold()->pointCount > 0) {
-            b2WorldManifold wm;
-            contact->GetWorldManifold(&wm);
-            point = wm.points[0];
-            if (contact->GetManifold()->pointCount > 1)
-                point = 0.5f * (wm.points[0] + wm.points[1]);
-            // Box2D's normal runs from fixture A to fixture B.
-            normal = aLow ? wm.normal : -wm.normal;
+    std::uint64_t index = 0;
+    for (auto& owned : entries_) {
+        PhysicsEntry& e = *owned;
+        PhysicsBody* rb = e.rigidRaw && e.rigidbody ? e.rigidRaw : nullptr;
+        if (!e.body || !rb) continue;
+        if (!rb->freezeAtRest) {
+            // Switched off while resting: it moves again.
+            if (e.frozen) thaw(e);
+            continue;
+        }
+        if (e.frozen) {
+            if ((++index + steps_) % kSupportEvery == 0 && !supported(e)) thaw(e);
+            continue;
+        }
+        b2Body& b = *e.body;
+        if (b.GetType() != b2_dynamicBody) continue;
+        if (b.GetLinearVelocity().LengthSquared() < kRestSpeed * kRestSpeed &&
+            std::abs(b.GetAngularVelocity()) < kRestTurn) {
+            if (++e.restSteps >= kRestSteps) freeze(e);
         } else {
-            b2AABB ab = fa->GetAABB(0), bb = fb->GetAABB(0);
-            b2AABB overlap;
-            overlap.lowerBound = b2Max(ab.lowerBound, bb.lowerBound);
-            overlap.upperBound = b2Min(ab.upperBound, bb.upperBound);
-            point = overlap.GetCenter();
+            e.restSteps = 0;
         }
-        b2Vec2 rel =
-            bh->GetLinearVelocityFromWorldPoint(point) - bl->GetLinearVelocityFromWorldPoint(point);
-        p.point = {point.x, point.y};
-        p.normal = {normal.x, normal.y};
-        p.relativeVelocity = {rel.x, rel.y};
     }
-    if (!p.queued) {
-        p.queued = true;
-        changed_.push_back(key);
-    }
-}
-
-void PhysicsWorld::untouch(b2Fixture* fa, b2Fixture* fb) {
-    auto* sa = reinterpret_cast<Slot*>(fa->GetUserData().pointer);
-    auto* sb = reinterpret_cast<Slot*>(fb->GetUserData().pointer);
-    if (!sa || !sb || sa == sb) return;
-    PairKey key{std::min(sa->id, sb->id), std::max(sa->id, sb->id)};
-    auto it = pairs_.find(key);
-    if (it == pairs_.end() || it->second.count <= 0) return;
-    Pair& p = it->second;
-    --p.count;
-    if (!p.queued) {
-        p.queued = true;
-        changed_.push_back(key);
-    }
-}
-
-// Box2D never lets a kinematic body meet a static or kinematic one, yet a
-// volume must notice a kinematic character or prop walking into it.
-void PhysicsWorld::updateManualPairs() {
-    if (kinematicBodies_ == 0 && manual_.empty()) return;
-    std::vector<ManualPair> now;
-    if (kinematicBodies_ > 0)
-        for (auto& owned : entries_) {
-            Entry& e = *owned;
-            if (!e.body || e.body->GetType() == b2_dynamicBody) continue;
-            const bool kinematic = e.body->GetType() == b2_kinematicBody;
-            for (auto& s : e.slots)
-                for (b2Fixture* f : s->fixtures) {
-                    if (!f->IsSensor()) continue;
-                    queryAABB(world_, f->GetAABB(0), [&](b2Fixture* g) {
-                        b2Body* other = g->GetBody();
-                        if (other == e.body || other->GetType() == b2_dynamicBody) return true;
-                        if (!kinematic && other->GetType() != b2_kinematicBody) return true;
-                        if (b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0,
-                                          e.body->GetTransform(), other->GetTransform()))
-                            now.push_back(f < g ? ManualPair{f, g} : ManualPair{g, f});
-                        return true;
-                    });
-                }
-        }
-    std::sort(now.begin(), now.end());
-    now.erase(std::unique(now.begin(), now.end()), now.end());
-    std::vector<ManualPair> began, ended;
-    std::set_difference(now.begin(), now.end(), manual_.begin(), manual_.end(),
-                        std::back_inserter(began));
-    std::set_difference(manual_.begin(), manual_.end(), now.begin(), now.end(),
-                        std::back_inserter(ended));
-    manual_ = std::move(now);
-    for (auto& m : ended) untouch(m.a, m.b);
-    for (auto& m : began) touch(m.a, m.b, nullptr);
-}
-
-void PhysicsWorld::forgetManual(b2Fixture* f) {
-    if (manual_.empty()) return;
-    for (auto it = manual_.begin(); it != manual_.end();) {
-        if (it->a == f || it->b == f) {
-            ManualPair m = *it;
-            it = manual_.erase(it);
-            untouch(m.a, m.b);
+    refindContacts();
+    for (auto it = held_.begin(); it != held_.end();) {
+        if (it->second <= steps_) {
+            // Not found again: it parted while the body changed.
+            PhysicsContacts::ManualPair m = it->first;
+            it = held_.erase(it);
+            contacts_.untouch(m.a, m.b);
         } else {
             ++it;
         }
     }
 }
 
+void PhysicsWorld::freeze(PhysicsEntry& e) {
+    holding_ = true;
+    e.body->SetType(b2_staticBody);
+    holding_ = false;
+    e.frozen = true;
+    e.restSteps = 0;
+    ++frozen_;
+    typeChanged_ = true;
+}
+
+// Box2D finds the contacts of a body whose type changed only at the end of its
+// next step; its neighbours would fall through it for that step.
+void PhysicsWorld::refindContacts() {
+    if (!typeChanged_) return;
+    typeChanged_ = false;
+    const_cast<b2ContactManager&>(world_.GetContactManager()).FindNewContacts();
+}
+
+void PhysicsWorld::thaw(PhysicsEntry& e) {
+    if (!e.frozen || !e.body) return;
+    e.frozen = false;
+    --frozen_;
+    e.restSteps = 0;
+    holding_ = true;
+    e.body->SetType(b2_dynamicBody);
+    holding_ = false;
+    applyMass(e);
+    e.body->SetAwake(true);
+    typeChanged_ = true;
+    for (auto [a, b] : e.held)
+        if (auto it = held_.find(PhysicsContacts::ManualPair{a, b}); it != held_.end())
+            it->second = std::min(it->second, steps_ + kHoldSteps);
+    e.held.clear();
+}
+
+void PhysicsWorld::thaw(PhysicsBody& rb) {
+    if (PhysicsEntry* e = findEntry(rb.object()); e && e->rigidRaw == &rb) thaw(*e);
+}
+
+void PhysicsWorld::thawAround(b2Body& body, float margin) {
+    if (frozen_ == 0) return;
+    std::vector<PhysicsEntry*> found;
+    for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+        b2AABB box = f->GetAABB(0);
+        box.lowerBound -= b2Vec2(margin, margin);
+        box.upperBound += b2Vec2(margin, margin);
+        eachFixtureIn(world_, box, [&](b2Fixture* g) {
+            PhysicsEntry* e = entryOf(g->GetBody());
+            if (e && e->frozen && g->GetBody() != &body) found.push_back(e);
+            return true;
+        });
+    }
+    for (PhysicsEntry* e : found) thaw(*e);
+}
+
+bool PhysicsWorld::supported(const PhysicsEntry& e) const {
+    const b2Body* body = e.body;
+    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        if (f->IsSensor()) continue;
+        b2AABB box = f->GetAABB(0);
+        box.lowerBound -= b2Vec2(kSupportSlop, kSupportSlop);
+        box.upperBound += b2Vec2(kSupportSlop, kSupportSlop);
+        const bool round = f->GetType() == b2Shape::e_circle;
+        b2CircleShape own;
+        if (round) {
+            own = *static_cast<const b2CircleShape*>(f->GetShape());
+            own.m_radius += kSupportSlop;
+        }
+        const b2Vec2 mine = b2Mul(body->GetTransform(), round ? own.m_p : b2Vec2_zero);
+        bool held = false;
+        eachFixtureIn(world_, box, [&](b2Fixture* g) {
+            const b2Body* other = g->GetBody();
+            if (other == body || g->IsSensor()) return true;
+            if (!round) {
+                held = true;
+                return false;
+            }
+            if (g->GetType() == b2Shape::e_circle) {
+                // Another ball holds this one up only from below.
+                auto* c = static_cast<const b2CircleShape*>(g->GetShape());
+                if (b2Mul(other->GetTransform(), c->m_p).y >= mine.y - 0.01f) return true;
+            }
+            if (b2TestOverlap(&own, 0, g->GetShape(), 0, body->GetTransform(),
+                              other->GetTransform())) {
+                held = true;
+                return false;
+            }
+            return true;
+        });
+        if (held) return true;
+    }
+    return false;
+}
+
+void PhysicsWorld::forgetHeld(b2Fixture* f) {
+    if (held_.empty()) return;
+    for (auto it = held_.begin(); it != held_.end();) {
+        if (it->first.a == f || it->first.b == f) {
+            PhysicsContacts::ManualPair m = it->first;
+            it = held_.erase(it);
+            contacts_.untouch(m.a, m.b);
+        } else {
+            ++it;
+        }
+    }
+}
+
+
+
+
+
+
+
+// --- contacts and queries ---------------------------------------------------
+
 void PhysicsWorld::dispatch() {
-    if (changed_.empty()) return;
-    auto keys = std::move(changed_);
-    changed_.clear();
-    std::vector<Event> events;
-    for (const PairKey& key : keys) {
-        auto it = pairs_.find(key);
-        if (it == pairs_.end()) continue;
-        Pair& p = it->second;
-        p.queued = false;
-        if (p.count > 0 && !p.reported) {
-            p.reported = true;
-            events.push_back(
-                {p.a, p.b, key, true, p.trigger, p.point, p.normal, p.relativeVelocity});
-        } else if (p.count <= 0) {
-            if (p.delivered)
-                events.push_back(
-                    {p.a, p.b, key, false, p.trigger, p.point, p.normal, p.relativeVelocity});
-            pairs_.erase(it);
-        }
-    }
-    std::vector<Ref<Component>> receivers;
-    for (const Event& ev : events) deliver(ev, receivers);
+    contacts_.dispatch();
 }
-
-void PhysicsWorld::deliver(const Event& ev, std::vector<Ref<Component>>& receivers) {
-    Collider* a = ev.a.get();
-    Collider* b = ev.b.get();
-    if (!a || !b) return;
-    if (ev.enter) {
-        if (!takesPart(*a) || !takesPart(*b)) return;
-        if (auto it = pairs_.find(ev.key); it != pairs_.end()) it->second.delivered = true;
-    }
-    const Hook hook = hookFor(kind_, ev.trigger, ev.enter);
-    const Vec3 point{ev.point.x, ev.point.y, 0};
-    const Vec3 normal{ev.normal.x, ev.normal.y, 0};
-    const Vec3 rel{ev.relativeVelocity.x, ev.relativeVelocity.y, 0};
-    auto send = [&](Collider& own, Collider& other, Vec3 n, Vec3 v) {
-        Contact contact{&other.object(), &other, &own, point, n, v};
-        receivers.clear();
-        for (Component* c : own.object().components()) receivers.emplace_back(c);
-        for (auto& r : receivers) {
-            // A hook may have destroyed either side for good (a scene load).
-            if (!ev.a || !ev.b) return;
-            if (Component* c = r.get(); c && c->isActiveAndEnabled()) (c->*hook)(contact);
-        }
-    };
-    send(*a, *b, normal, rel);
-    if (!ev.a || !ev.b) return;
-    send(*b, *a, -normal, -rel);
-}
-
-// --- queries ----------------------------------------------------------------
 
 void PhysicsWorld::overlapCircle(Vec2 center, float radius, std::uint32_t layerMask,
                                  bool includeTriggers, std::vector<Collider*>& out) {
     flush();
-    b2CircleShape circle;
-    circle.m_radius = std::max(radius, 0.0f);
-    b2Transform xf({center.x, center.y}, b2Rot(0));
-    b2AABB box;
-    box.lowerBound.Set(center.x - radius, center.y - radius);
-    box.upperBound.Set(center.x + radius, center.y + radius);
-    queryAABB(world_, box, [&](b2Fixture* f) {
-        auto* s = reinterpret_cast<Slot*>(f->GetUserData().pointer);
-        Collider* c = s ? s->collider.get() : nullptr;
-        if (!c || (!includeTriggers && f->IsSensor())) return true;
-        if (!(layerMask & (1u << c->object().layer()))) return true;
-        if (std::find(out.begin(), out.end(), c) != out.end()) return true;
-        if (b2TestOverlap(&circle, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform()))
-            out.push_back(c);
-        return true;
-    });
+    queries_.overlapCircle(center, radius, layerMask, includeTriggers, out);
 }
-
-namespace {
-class NearestRay : public b2RayCastCallback {
-public:
-    std::uint32_t mask = ~0u;
-    bool triggers = false;
-    b2Fixture* fixture = nullptr;
-    b2Vec2 point, normal;
-    float fraction = 1;
-
-    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float frac) override {
-        if (!triggers && f->IsSensor()) return -1;
-        if (!accept(f)) return -1;
-        fixture = f;
-        point = p;
-        normal = n;
-        fraction = frac;
-        return frac;
-    }
-    std::function<bool(b2Fixture*)> accept;
-};
-}  // namespace
 
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance,
                                                 std::uint32_t layerMask, bool includeTriggers) {
     flush();
-    float len = direction.length();
-    if (len < 1e-6f || maxDistance <= 0) return std::nullopt;
-    Vec2 dir = direction / len;
-    NearestRay ray;
-    ray.triggers = includeTriggers;
-    ray.accept = [&](b2Fixture* f) {
-        auto* s = reinterpret_cast<Slot*>(f->GetUserData().pointer);
-        Collider* c = s->collider.get();
-        return c && (layerMask & (1u << c->object().layer()));
-    };
-    Vec2 end = origin + dir * maxDistance;
-    world_.RayCast(&ray, {origin.x, origin.y}, {end.x, end.y});
-    if (!ray.fixture) return std::nullopt;
-    auto* s = reinterpret_cast<Slot*>(ray.fixture->GetUserData().pointer);
-    RaycastHit hit;
-    hit.collider = s->collider.get();
-    hit.object = &hit.collider->object();
-    hit.point = {ray.point.x, ray.point.y, 0};
-    hit.normal = {ray.normal.x, ray.normal.y, 0};
-    hit.distance = ray.fraction * maxDistance;
-    return hit;
+    return queries_.raycast(origin, direction, maxDistance, layerMask, includeTriggers);
 }
 
 void PhysicsWorld::pick(Vec2 point, std::vector<Collider*>& out) {
     flush();
-    b2Vec2 p{point.x, point.y};
-    b2AABB box;
-    box.lowerBound = p - b2Vec2(1e-3f, 1e-3f);
-    box.upperBound = p + b2Vec2(1e-3f, 1e-3f);
-    queryAABB(world_, box, [&](b2Fixture* f) {
-        auto* s = reinterpret_cast<Slot*>(f->GetUserData().pointer);
-        Collider* c = s ? s->collider.get() : nullptr;
-        if (c && f->TestPoint(p) && std::find(out.begin(), out.end(), c) == out.end())
-            out.push_back(c);
-        return true;
-    });
+    queries_.pick(point, out);
 }
 
 std::size_t PhysicsWorld::bodyCount() const {
-    return static_cast<std::size_t>(world_.GetBodyCount());
+    return queries_.bodyCount();
 }
 
 std::size_t PhysicsWorld::awakeBodyCount() const {
-    std::size_t n = 0;
-    for (const b2Body* b = world_.GetBodyList(); b; b = b->GetNext())
-        if (b->GetType() != b2_staticBody && b->IsAwake()) ++n;
-    return n;
+    return queries_.awakeBodyCount();
 }
 
 }  // namespace engine

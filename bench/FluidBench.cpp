@@ -1,0 +1,336 @@
+// What water, lava and fire cost a frame.
+//
+//   taskset -c 3 prankhouse_bench --benchmark_filter=Fluid
+//
+// FluidCurve/<how>/<N>: N water drops poured into one container, 12 s of
+// frames. Headless is the engine frame (physics, contacts, rules, routines);
+// Drawn adds a software drawing at the window's 540 x 960; NoRest is Headless
+// with resting drops left awake. Counters, in ms a frame: pour (mean of the
+// first 3 s), peak (worst frame), settled (mean of the last 2 s).
+//
+// FluidLevel/<how>/13: the heaviest level as a player solves it, from the
+// first tap through 10 s, with the run's services polled each frame. Each
+// frame's time is the least of three plays, so peak is the most crowded
+// frame's own cost rather than the machine's noise.
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "app/GameServices.h"
+#include "app/GameSystems.h"
+#include "engine/core/Engine.h"
+#include "engine/device/Screen.h"
+#include "engine/draw/Camera.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/core/GameStateManager.h"
+#include "game/core/Utilities.h"
+#include "game/level/LevelSpawner.h"
+#include "game/puzzle/ParticleEmitter.h"
+#include "game/puzzle/PinHandler.h"
+#include "render/Renderer.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+fs::path dataRoot() {
+    if (const char* env = std::getenv("PRANKHOUSE_DATA")) return env;
+    return PH_SOURCE_DATA_DIR;
+}
+
+double ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// A software renderer on its own surface, standing for the window.
+struct Canvas {
+    Canvas(int w, int h)
+        : width(w),
+          height(h),
+          surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)),
+          sdl(surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr) {}
+    ~Canvas() {
+        if (sdl) SDL_DestroyRenderer(sdl);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    int width, height;
+    engine::Renderer::SurfacePtr surface;
+    SDL_Renderer* sdl;
+};
+
+struct Summary {
+    double pour = 0, peak = 0, settled = 0;
+    int peakFrame = 0;
+};
+
+// frames[i] in ms; pour over [0, pourEnd), settled over the last settledFrames.
+Summary summarise(const std::vector<double>& frames, int pourEnd, int settledFrames) {
+    Summary s;
+    auto mean = [&](int from, int to) {
+        from = std::clamp(from, 0, static_cast<int>(frames.size()));
+        to = std::clamp(to, from, static_cast<int>(frames.size()));
+        return to > from
+                   ? std::accumulate(frames.begin() + from, frames.begin() + to, 0.0) / (to - from)
+                   : 0.0;
+    };
+    s.pour = mean(0, pourEnd);
+    s.settled =
+        mean(static_cast<int>(frames.size()) - settledFrames, static_cast<int>(frames.size()));
+    auto it = std::max_element(frames.begin(), frames.end());
+    if (it != frames.end()) {
+        s.peak = *it;
+        s.peakFrame = static_cast<int>(it - frames.begin());
+    }
+    return s;
+}
+
+void report(benchmark::State& state, const Summary& s) {
+    state.counters["pour_ms"] = s.pour;
+    state.counters["peak_ms"] = s.peak;
+    state.counters["peak_frame"] = s.peakFrame;
+    state.counters["settled_ms"] = s.settled;
+}
+
+// --- the cost curve ---------------------------------------------------------
+
+enum class How { Headless, Drawn, NoRest };
+
+void curve(benchmark::State& state, int count, How how) {
+    constexpr int kFrames = 12 * 60;
+    for (auto _ : state) {
+        engine::Engine e(dataRoot());
+        engine::Physics physics(e);
+        engine::Screen::setSize(540, 960);
+        engine::Object& cam = e.createObject("Main Camera");
+        cam.setTag(engine::Camera::kMainCameraTag);
+        cam.transform().setPosition({0, 4, -10});
+        cam.addComponent<engine::Camera>()->orthographicSize = 5.5f;
+        auto wall = [&](const char* name, engine::Vec2 at, engine::Vec2 size) {
+            engine::Object& o = e.createObject(name);
+            o.transform().setPosition({at.x, at.y, 0});
+            o.addComponent<engine::BoxCollider2D>()->size = size;
+        };
+        wall("Floor", {0, -0.25f}, {6.4f, 0.5f});
+        wall("Left", {-2.95f, 5}, {0.5f, 10.5f});
+        wall("Right", {2.95f, 5}, {0.5f, 10.5f});
+        // Drops at rest spacing from a metre above the floor up: they fall, splash and settle.
+        const float spacing = 0.12f;
+        const int columns = static_cast<int>(5.2f / spacing);
+        const float height = static_cast<float>((count + columns - 1) / columns) * spacing;
+        engine::Object& source = e.createObject("Water");
+        source.transform().setPosition({0, 1 + height / 2, 0});
+        auto* emitter = source.addComponent<ParticleEmitter>();
+        emitter->prefab = "Prefabs/Particles/WaterDrop";
+        emitter->count = count;
+        emitter->area = {5.2f, height};
+        emitter->spacing = spacing;
+        e.frame(kStep);
+        if (how == How::NoRest)
+            for (auto* rb : e.findComponents<engine::Rigidbody2D>()) rb->freezeAtRest = false;
+        std::unique_ptr<Canvas> canvas;
+        std::unique_ptr<engine::Renderer> renderer;
+        if (how == How::Drawn) {
+            canvas = std::make_unique<Canvas>(540, 960);
+            renderer = std::make_unique<engine::Renderer>(canvas->sdl);
+        }
+        std::vector<double> frames;
+        frames.reserve(kFrames);
+        for (int i = 0; i < kFrames; ++i) {
+            auto t0 = Clock::now();
+            e.frame(kStep);
+            if (renderer) {
+                renderer->draw(e, canvas->width, canvas->height);
+                SDL_RenderPresent(canvas->sdl);
+            }
+            frames.push_back(ms(Clock::now() - t0));
+        }
+        state.SetIterationTime(std::accumulate(frames.begin(), frames.end(), 0.0) / 1000);
+        report(state, summarise(frames, 3 * 60, 2 * 60));
+        state.counters["awake_end"] =
+            static_cast<double>(physics.awakeBodyCount(engine::PhysicsKind::TwoD));
+        state.counters["frozen_end"] =
+            static_cast<double>(physics.frozenBodyCount(engine::PhysicsKind::TwoD));
+    }
+}
+
+// --- the heaviest level -----------------------------------------------------
+
+// The gameplay scene started the way the app starts it with --level N.
+class LevelPlay {
+public:
+    explicit LevelPlay(int level) {
+        Utilities::resetToDefaults();
+        Utilities::currentSelectedLevel = level;
+        Utilities::WaitBeforeLevelStart = 0;
+        engine::Screen::setSize(1080, 1920);
+        std::string pattern = (fs::temp_directory_path() / "prankhouse-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) dir_ = pattern;
+        GameOptions o;
+        o.dataRoot = dataRoot();
+        o.dataDir = dir_;
+        o.offline = true;
+        o.headless = true;
+        o.quiet = true;
+        services_ = GameServices::start(o, error_);
+        if (!services_) return;
+        engine_ = std::make_unique<engine::Engine>(o.dataRoot);
+        systems_ = std::make_unique<GameSystems>(*engine_, false);
+        if (!engine_->loadSceneNow("Scenes/Services")) {
+            error_ = "the services scene did not load";
+            return;
+        }
+        frame();
+        if (!engine_->loadSceneNow("Scenes/MainGame")) {
+            error_ = "the gameplay scene did not load";
+            return;
+        }
+        if (GameStateManager::Instance)
+            GameStateManager::Instance->ChangeGameState(GameState::GAMEPLAY);
+        auto* spawner = engine_->findComponent<LevelSpawner>(true);
+        for (int i = 0; i < 60 && spawner && !spawner->isLevelStarted; ++i) frame();
+        if (!spawner || !spawner->isLevelStarted) error_ = "the level was never shown";
+    }
+    ~LevelPlay() {
+        systems_.reset();
+        engine_.reset();
+        services_.reset();
+        Utilities::resetToDefaults();
+        std::error_code ec;
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    }
+    LevelPlay(const LevelPlay&) = delete;
+    LevelPlay& operator=(const LevelPlay&) = delete;
+
+    const std::string& error() const { return error_; }
+    engine::Engine& engine() { return *engine_; }
+
+    void frame() {
+        engine_->frame(kStep);
+        services_->afterFrame(engine_->time().realTime());
+    }
+    // Taps the pin as soon as the level takes taps (the overlay goes first).
+    bool pull(const std::string& path) {
+        engine::Object* o = engine_->find(path);
+        PinHandler* pin = o ? o->getComponent<PinHandler>() : nullptr;
+        if (!pin) return false;
+        for (int i = 0; i < 600 && pin->pinState == PinState::CLOSE; ++i) {
+            pin->onPointerReleased({});
+            if (pin->pinState == PinState::CLOSE) frame();
+        }
+        return pin->pinState == PinState::OPEN;
+    }
+
+private:
+    std::string dir_;
+    std::string error_;
+    std::unique_ptr<GameServices> services_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<GameSystems> systems_;
+};
+
+void heaviestLevel(benchmark::State& state, int width, int height) {
+    constexpr int kFrames = 10 * 60, kPlays = 3;
+    constexpr int kTemplate = 13, kPlayerLevel = 14;
+    for (auto _ : state) {
+        std::vector<double> best(kFrames, 1e9);
+        std::vector<std::size_t> awake(kFrames, 0);
+        double objects = 0;
+        int outcomeFrame = -1;
+        for (int play = 0; play < kPlays; ++play) {
+            LevelPlay run(kPlayerLevel);
+            if (!run.error().empty()) {
+                state.SkipWithError(run.error().c_str());
+                return;
+            }
+            const std::string root = "Level" + std::to_string(kTemplate) + "/";
+            std::unique_ptr<Canvas> canvas;
+            std::unique_ptr<engine::Renderer> renderer;
+            if (width > 0) {
+                canvas = std::make_unique<Canvas>(width, height);
+                renderer = std::make_unique<engine::Renderer>(canvas->sdl);
+            }
+            if (!run.pull(root + "ChutePin")) {
+                state.SkipWithError("the chute pin would not open");
+                return;
+            }
+            for (int i = 0; i < kFrames; ++i) {
+                if (i == 48 && !run.pull(root + "TankPin")) {
+                    state.SkipWithError("the tank pin would not open");
+                    return;
+                }
+                auto t0 = Clock::now();
+                run.frame();
+                if (renderer) {
+                    renderer->draw(run.engine(), canvas->width, canvas->height);
+                    SDL_RenderPresent(canvas->sdl);
+                }
+                best[i] = std::min(best[i], ms(Clock::now() - t0));
+                if (auto* physics = engine::Physics::of(run.engine()))
+                    awake[i] = physics->awakeBodyCount(engine::PhysicsKind::TwoD);
+                if (engine::Object* win = run.engine().find(root + "Win");
+                    outcomeFrame < 0 && win && win->activeSelf())
+                    outcomeFrame = i;
+            }
+            objects = static_cast<double>(run.engine().objectCount());
+        }
+        state.SetIterationTime(std::accumulate(best.begin(), best.end(), 0.0) / 1000);
+        // The pour: from the tank's pin to three seconds on.
+        report(state, summarise(best, 48 + 3 * 60, 2 * 60));
+        state.counters["objects_end"] = objects;
+        // The most crowded frame: the most drops awake at once.
+        auto most = std::max_element(awake.begin(), awake.end()) - awake.begin();
+        state.counters["crowded_ms"] = best[most];
+        state.counters["crowded_awake"] = static_cast<double>(awake[most]);
+        state.counters["crowded_frame"] = static_cast<double>(most);
+        // The prank landing (outcome, analytics written) is its own frame.
+        state.counters["outcome_frame"] = outcomeFrame;
+        double pourPeak = 0;
+        for (int i = 48; i < outcomeFrame && i < kFrames; ++i)
+            pourPeak = std::max(pourPeak, best[i]);
+        state.counters["pour_peak_ms"] = pourPeak;
+    }
+}
+
+const bool registered = [] {
+    for (int n : {250, 500, 750, 1000, 1500, 2000}) {
+        for (auto [how, name] : {std::pair{How::Headless, "Headless"},
+                                 std::pair{How::Drawn, "Drawn"}, std::pair{How::NoRest, "NoRest"}})
+            benchmark::RegisterBenchmark(
+                ("FluidCurve/" + std::string(name) + "/" + std::to_string(n)).c_str(), curve, n,
+                how)
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("FluidLevel/Headless/13", heaviestLevel, 0, 0)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FluidLevel/Drawn540x960/13", heaviestLevel, 540, 960)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FluidLevel/Drawn1080x1920/13", heaviestLevel, 1080, 1920)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/math/Vec2.h"
+
+// Fills a region with copies of a particle template (water, lava, fire,
+// coins): rows across the region from its bottom up, centred on the object,
+// made as children of it once it is active. Rows that do not fit go on above.
+class ParticleEmitter : public engine::Component {
+public:
+    std::string prefab;
+    int count = 100;
+    engine::Vec2 area{1, 1};
+    // Distance between neighbours; a little more than a particle's width.
+    float spacing = 0.2f;
+    // Particles made each frame until all are out; 0 makes them all at once.
+    int perFrame = 0;
+
+    int emitted() const { return emitted_; }
+
+    void onFrame() override;
+
+private:
+    int emitted_ = 0;
+};
