@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -16,8 +17,12 @@ namespace {
 using engine::PreferenceStore;
 
 void warnOnce(std::string_view key, const std::string& what) {
+    static std::mutex mutex;
     static std::set<std::string, std::less<>> warned;
-    if (!warned.insert(std::string(key)).second) return;
+    {
+        std::lock_guard lock(mutex);
+        if (!warned.insert(std::string(key)).second) return;
+    }
     engine::Log::warning("PreferenceHandler: saved " + std::string(key) + " " + what);
 }
 
