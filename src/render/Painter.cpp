@@ -79,7 +79,8 @@ void Painter::fillEllipse(float x0, float y0, float x1, float y1, const Color& c
     SDL_Texture* t = shapes_.ellipse(ShapeCache::bucket(std::max(1, iw)),
                                      ShapeCache::bucket(std::max(1, ih)), sdlColor(color));
     // Snapped to whole pixels when the size is exact, so the cached picture is copied unscaled.
-    const bool exact = static_cast<float>(iw) == std::round(w) && static_cast<float>(ih) == std::round(h);
+    const bool exact =
+        static_cast<float>(iw) == std::round(w) && static_cast<float>(ih) == std::round(h);
     SDL_FRect dst = exact ? SDL_FRect{std::round(x0 + (w - static_cast<float>(iw)) / 2),
                                       std::round(y0 + (h - static_cast<float>(ih)) / 2),
                                       static_cast<float>(iw), static_cast<float>(ih)}

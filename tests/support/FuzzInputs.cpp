@@ -24,9 +24,12 @@ struct Kind {
     const char* gamePath;
 };
 constexpr Kind kKinds[] = {
-    {"Levels", "Levels/Fuzz"},       {"Scenes", "Scenes/Fuzz"},
-    {"Animators", "Animators/Fuzz"}, {"Animators", "Animators/FuzzClip"},
-    {"Animators", "Animators/FuzzOverride"}, {"", "settings"},
+    {"Levels", "Levels/Fuzz"},
+    {"Scenes", "Scenes/Fuzz"},
+    {"Animators", "Animators/Fuzz"},
+    {"Animators", "Animators/FuzzClip"},
+    {"Animators", "Animators/FuzzOverride"},
+    {"", "settings"},
 };
 constexpr std::size_t kKindCount = sizeof kKinds / sizeof kKinds[0];
 
@@ -89,8 +92,7 @@ void dataFile(const std::uint8_t* data, std::size_t size) {
         }
         default: {
             try {
-                (void)GameServices::checkSettings(
-                    engine::Settings::load(root / "settings.json"));
+                (void)GameServices::checkSettings(engine::Settings::load(root / "settings.json"));
             } catch (const engine::SettingsError&) {
             }
             // Put the shipped settings back for the other kinds.

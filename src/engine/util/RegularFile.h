@@ -20,8 +20,8 @@ public:
 
     // The whole file, opened without blocking; nothing (with the reason) when it is
     // absent, not a regular file or larger than maxBytes.
-    static std::optional<std::string> read(const std::filesystem::path& file,
-                                           std::size_t maxBytes, std::string& error);
+    static std::optional<std::string> read(const std::filesystem::path& file, std::size_t maxBytes,
+                                           std::string& error);
 };
 
 }  // namespace engine
