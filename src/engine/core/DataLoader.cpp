@@ -124,7 +124,8 @@ bool parseFile(const fs::path& file, const std::string& label, nlohmann::json& o
     std::error_code ec;
     // Only regular files: a FIFO or a device would block or never end.
     if (!fs::is_regular_file(file, ec)) {
-        errors.push_back({label, "", fs::exists(file, ec) ? "not a regular file" : "file not found"});
+        errors.push_back(
+            {label, "", fs::exists(file, ec) ? "not a regular file" : "file not found"});
         return false;
     }
     if (auto size = fs::file_size(file, ec); !ec && size > kMaxFileBytes) {
@@ -518,7 +519,8 @@ std::vector<std::unique_ptr<Object>> DataLoader::buildScene(Engine& engine,
         if (name->is_string())
             sceneName = name->get<std::string>();
         else
-            errors.push_back({file, "/name", "expected a string, found " + describeJsonType(*name)});
+            errors.push_back(
+                {file, "/name", "expected a string, found " + describeJsonType(*name)});
     }
     Build b{*this, engine, errors, {}, {}, {}};
     std::vector<Object*> roots;

@@ -135,7 +135,9 @@ void objectSchema(json& out, const std::vector<std::pair<std::string, SchemaFn>>
 }  // namespace detail
 
 template <class S>
-bool FieldCodec<S, std::enable_if_t<DescribedStruct<S>>>::read(const json& j, const std::string& p, LoadContext& ctx, S& out) {
+bool FieldCodec<S, std::enable_if_t<DescribedStruct<S>>>::read(const json& j,
+                                                                const std::string& p,
+                                                                LoadContext& ctx, S& out) {
     std::size_t count = 0;
     if (!detail::readStructObject(j, p, ctx, count)) return false;
     struct State {
