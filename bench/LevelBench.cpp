@@ -6,7 +6,8 @@
 // LevelFrame/EngineOnly: the engine frame with the game's systems.
 // LevelFrame/Simulation: the same and the services' per-frame poll, as a run has it.
 // LevelFrame/SimulationAndDraw: the same plus a full 1080 x 1920 software
-//   drawing through one long-lived renderer, as a window would draw.
+//   drawing through one long-lived renderer, as a window would draw;
+//   .../SteppedEdges/N without the smoothing fringe on polygon edges.
 // LevelFrame/SimulationAndScreenshot: the same through renderToSurface, which
 //   builds a surface and renderer for every picture.
 // LevelLoad/Warm, LevelLoad/Cold: loading the gameplay scene until the level
@@ -33,6 +34,7 @@
 #include "game/level/LevelSpawner.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Screen.h"
+#include "render/Painter.h"
 #include "render/Renderer.h"
 
 namespace fs = std::filesystem;
@@ -142,6 +144,7 @@ public:
     void countScene(benchmark::State& state) const {
         state.counters["objects"] = static_cast<double>(engine_->objectCount());
         state.counters["components"] = static_cast<double>(engine_->componentCount());
+        state.counters["perFrame"] = static_cast<double>(engine_->frameComponentCount());
         // 1 while the level is still being played, so every level timed the same stretch.
         state.counters["playing"] =
             GameStateManager::Instance &&
@@ -192,7 +195,8 @@ struct Canvas {
     SDL_Renderer* sdl;
 };
 
-void simulationAndDraw(benchmark::State& state, int level) {
+void simulationAndDraw(benchmark::State& state, int level, bool smoothEdges) {
+    engine::Painter::smoothEdges = smoothEdges;
     auto run = shownLevel(state, level);
     if (!run) return;
     Canvas canvas;
@@ -206,6 +210,7 @@ void simulationAndDraw(benchmark::State& state, int level) {
         renderer.draw(run->engine(), kWidth, kHeight);
         SDL_RenderPresent(canvas.sdl);
     }
+    engine::Painter::smoothEdges = true;
     run->countScene(state);
     state.counters["drawn"] = renderer.stats().drawables;
     state.counters["texts"] = renderer.stats().texts;
@@ -249,12 +254,16 @@ const bool registered = [] {
                 simulation, level, poll)
                 ->Iterations(kFramesTimed)
                 ->Unit(benchmark::kMicrosecond);
+    // Smooth polygon edges (the game's) beside the stepped ones, to price the fringe.
     for (int level : levels)
-        benchmark::RegisterBenchmark(
-            ("LevelFrame/SimulationAndDraw/" + std::to_string(level)).c_str(), simulationAndDraw,
-            level)
-            ->Iterations(kFramesTimed)
-            ->Unit(benchmark::kMillisecond);
+        for (bool smooth : {true, false})
+            benchmark::RegisterBenchmark(("LevelFrame/SimulationAndDraw/" +
+                                          std::string(smooth ? "" : "SteppedEdges/") +
+                                          std::to_string(level))
+                                             .c_str(),
+                                         simulationAndDraw, level, smooth)
+                ->Iterations(kFramesTimed)
+                ->Unit(benchmark::kMillisecond);
     for (int level : levels)
         benchmark::RegisterBenchmark(
             ("LevelFrame/SimulationAndScreenshot/" + std::to_string(level)).c_str(),

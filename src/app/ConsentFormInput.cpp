@@ -18,7 +18,7 @@ std::optional<ConsentFormState> ConsentFormInput::state() {
     if (!kind) {
         // The next form starts on its first page, whoever answered this one.
         managing_ = false;
-        personalisedAds_ = true;
+        personalisedAds_ = false;
         return std::nullopt;
     }
     ConsentFormState s;
@@ -72,7 +72,7 @@ bool ConsentFormInput::choose(Hit button) {
     }
     if (answered) {
         managing_ = false;
-        personalisedAds_ = true;
+        personalisedAds_ = false;
     }
     return answered;
 }

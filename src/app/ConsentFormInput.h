@@ -29,5 +29,6 @@ private:
     engine::SimulatedConsent& consent_;
     std::string appName_;
     bool managing_ = false;
-    bool personalisedAds_ = true;
+    // Opt-in: every purpose starts switched off.
+    bool personalisedAds_ = false;
 };

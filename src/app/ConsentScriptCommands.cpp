@@ -85,11 +85,12 @@ void addConsentScriptCommands(ScriptRunner& runner, engine::SimulatedConsent* co
         answer("consent-close", "leave the privacy options unchanged", consent,
                [](S& s) { return s.closeForm(); }),
         {"consent-manage", "consent-manage [personalised|limited]",
-         "\"Manage options\", then confirm, with or without personalised ads (default: with)",
+         "\"Manage options\", then confirm, with or without personalised ads (default: "
+         "without, as the switch starts off)",
          0, 1,
          [consent](Context& c) {
              const auto& args = c.step.args;
-             if (!consent->answerManage(args.empty() || args[0] == "personalised"))
+             if (!consent->answerManage(!args.empty() && args[0] == "personalised"))
                  return c.fail("no consent form on screen");
              return Outcome::Next;
          },

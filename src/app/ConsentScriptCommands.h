@@ -11,7 +11,8 @@ class SimulatedConsent;
 //   consent-accept                                  "Consent"
 //   consent-decline                                 "Do not consent"
 //   consent-manage [personalised|limited]           "Manage options", then confirm, with or
-//                                                   without personalised ads (default: with)
+//                                                   without personalised ads (default: without,
+//                                                   as the switch starts off)
 //   consent-close                                   leave the privacy options unchanged
 //   assert-consent-form none|consent|privacy
 // The consent service is only used when a verb runs: listing the verbs passes none.

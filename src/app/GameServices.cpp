@@ -1,5 +1,6 @@
 #include "app/GameServices.h"
 
+#include "engine/core/Engine.h"
 #include "engine/device/Application.h"
 #include "engine/util/Log.h"
 #include "engine/device/Reachability.h"
@@ -60,6 +61,7 @@ std::unique_ptr<GameServices> GameServices::start(const GameOptions& o, std::str
     std::unique_ptr<GameServices> s(new GameServices());
     engine::Application::setHeadless(o.headless);
     engine::Log::setEchoToStderr(!o.quiet);
+    engine::Log::setStderrLevel(o.verbose ? engine::Log::Level::Info : engine::Log::Level::Warning);
     try {
         s->settings_ = std::make_unique<engine::Settings>(
             engine::Settings::load(o.dataRoot / "settings.json"));
@@ -74,7 +76,7 @@ std::unique_ptr<GameServices> GameServices::start(const GameOptions& o, std::str
         return nullptr;
     }
     s->dataDir_ = engine::Application::dataDirectory();
-    engine::Log::openFile(s->dataDir_ / "prankhouse.log");
+    engine::Log::openFile(s->dataDir_ / "prankhouse.log", kOldLogsKept);
     engine::Reachability::setOffline(o.offline);
 
     s->prefs_ = openPrefs(s->dataDir_ / "prefs.sqlite", error);
@@ -169,6 +171,13 @@ GameServices::~GameServices() {
     prefs_.reset();
     if (engine::Settings::current() == settings_.get()) engine::Settings::setCurrent(nullptr);
     engine::Log::closeFile();
+}
+
+void GameServices::connect(engine::Engine& engine) {
+    onPause_ = engine.pauseChanged().subscribe([this](bool paused) {
+        if (paused) analytics_->flush();
+    });
+    onSceneChange_ = engine.sceneChanging().subscribe([this] { analytics_->flush(); });
 }
 
 void GameServices::afterFrame(double realTime) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/data/PreferenceStore.h"
+#include "engine/util/Subscription.h"
 #include "engine/data/Settings.h"
 #include "services/SimulatedAds.h"
 #include "services/SimulatedAnalytics.h"
@@ -16,6 +17,10 @@
 #include "services/SimulatedSimpleNotifications.h"
 #include "services/SimulatedSocial.h"
 
+namespace engine {
+class Engine;
+}
+
 // Everything a run of the game sets up before its first scene: settings, the
 // data directory and its log, the preference store and the simulated services.
 struct GameOptions {
@@ -24,7 +29,8 @@ struct GameOptions {
     std::filesystem::path remoteConfig;  // stands for the remote-configuration server
     bool offline = false;
     bool headless = false;
-    bool quiet = false;
+    bool quiet = false;    // nothing from the log on the terminal
+    bool verbose = false;  // every line of the log on the terminal, not only the warnings
     bool adsOnWorkerThread = false;
     std::string consentRegion;           // empty: the settings' region
     std::string notificationPermission;  // empty: the settings' choice, else granted on request
@@ -32,6 +38,9 @@ struct GameOptions {
 
 class GameServices {
 public:
+    // The logs of this many earlier runs stay beside the current one (prankhouse.log.1 ...).
+    static constexpr int kOldLogsKept = 4;
+
     // Null, with the reason in error, when something essential is unusable.
     static std::unique_ptr<GameServices> start(const GameOptions& options, std::string& error);
     // What the services themselves read from the settings (advert simulation, permission,
@@ -48,6 +57,9 @@ public:
 
     // Once per frame, after the frame: the services' own clocks and queues.
     void afterFrame(double realTime);
+    // Queued analytics events are committed when the game is paused and before a scene changes
+    // (a likely moment for the player to leave), not only once a second.
+    void connect(engine::Engine& engine);
 
 private:
     GameServices() = default;
@@ -62,4 +74,6 @@ private:
     std::unique_ptr<engine::SimulatedSimpleNotifications> simpleNotifications_;
     std::unique_ptr<engine::SimulatedConsent> consent_;
     std::filesystem::path dataDir_;
+    engine::Subscription onPause_;
+    engine::Subscription onSceneChange_;
 };

@@ -11,20 +11,6 @@
 #include "engine/anim/Tweens.h"
 #include "engine/ui/UiSystem.h"
 
-namespace {
-
-std::unique_ptr<engine::AudioBackend> audioBackend(bool realAudio) {
-    if (realAudio) {
-        auto mixer = std::make_unique<engine::SdlMixerAudioBackend>();
-        std::string error;
-        if (mixer->open(&error)) return mixer;
-        engine::Log::warning("no sound device (" + error + "); playing silently");
-    }
-    return std::make_unique<engine::SilentAudioBackend>();
-}
-
-}  // namespace
-
 GameSystems::GameSystems(engine::Engine& engine, bool realAudio)
     : engine_(engine),
       physics_(std::make_unique<engine::Physics>(engine)),
@@ -32,8 +18,23 @@ GameSystems::GameSystems(engine::Engine& engine, bool realAudio)
       ui_(std::make_unique<engine::UiSystem>(engine)),
       tweens_(std::make_unique<engine::Tweens>(engine)),
       animators_(std::make_unique<engine::Animators>(engine)),
-      audio_(std::make_unique<engine::Audio>(engine, audioBackend(realAudio))) {
+      audio_(std::make_unique<engine::Audio>(engine,
+                                             std::make_unique<engine::SilentAudioBackend>())),
+      realAudio_(realAudio) {
     ui_->connect(*input_);
+}
+
+bool GameSystems::openSound() {
+    if (!realAudio_) return false;
+    realAudio_ = false;
+    auto mixer = std::make_unique<engine::SdlMixerAudioBackend>();
+    std::string error;
+    if (!mixer->open(&error)) {
+        engine::Log::warning("no sound device (" + error + "); playing silently");
+        return false;
+    }
+    audio_->replaceBackend(std::move(mixer));
+    return true;
 }
 
 GameSystems::~GameSystems() {

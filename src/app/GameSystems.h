@@ -15,8 +15,12 @@ class UiSystem;
 // The engine's systems for one run, in the order the frame needs them.
 class GameSystems {
 public:
-    // Headless runs get the silent audio backend; a window tries the real mixer first.
+    // Sound starts silent. With realAudio (a window), openSound moves it to the device; the
+    // window does that once its first frame is on screen, so a slow or missing sound device
+    // never holds up the first picture.
     GameSystems(engine::Engine& engine, bool realAudio);
+    // False when there is no device (the run goes on silently) or realAudio was not asked for.
+    bool openSound();
     ~GameSystems();
 
     engine::Physics& physics() { return *physics_; }
@@ -36,4 +40,5 @@ private:
     std::unique_ptr<engine::Tweens> tweens_;
     std::unique_ptr<engine::Animators> animators_;
     std::unique_ptr<engine::Audio> audio_;
+    bool realAudio_;
 };

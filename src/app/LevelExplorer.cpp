@@ -1,6 +1,7 @@
 #include "app/LevelExplorer.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +35,7 @@ using json = nlohmann::json;
 namespace {
 
 constexpr int kDragFrames = 8;  // a drag moves the finger over this many frames
+constexpr unsigned kRunRealSeconds = 120;
 
 std::string outcomeNow() {
     auto* m = GameStateManager::Instance;
@@ -109,6 +111,8 @@ Child spawn(const LevelExplorer::Options& o, const LevelExplorer::Plan& plan) {
     }
     if (pid == 0) {
         close(fds[0]);
+        // A run that hangs is ended and reported, rather than holding the search up.
+        alarm(kRunRealSeconds);
         std::string text;
         {
             LevelExplorer::Run r = LevelExplorer::play(o, plan);
@@ -139,9 +143,10 @@ LevelExplorer::Run collect(Child& c) {
     try {
         fromJson(json::parse(c.text), r);
     } catch (const std::exception&) {
-        r.error = WIFSIGNALED(status)
-                      ? "the run crashed (signal " + std::to_string(WTERMSIG(status)) + ")"
-                      : "the run ended without a result";
+        r.error = !WIFSIGNALED(status) ? "the run ended without a result"
+                  : WTERMSIG(status) == SIGALRM
+                      ? "the run took over " + std::to_string(kRunRealSeconds) + " s of real time"
+                      : "the run crashed (signal " + std::to_string(WTERMSIG(status)) + ")";
     }
     return r;
 }

@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "engine/device/AppVisibility.h"
 #include "engine/device/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -39,6 +41,12 @@ public:
                 return false;
             case SDL_WINDOWEVENT:
                 return window(ev.window);
+            case SDL_KEYDOWN:
+                if (!ev.key.repeat &&
+                    (ev.key.keysym.sym == SDLK_F11 ||
+                     (ev.key.keysym.sym == SDLK_RETURN && (ev.key.keysym.mod & KMOD_ALT) != 0)))
+                    toggleFullscreen();
+                return true;
             case SDL_KEYUP:
                 if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_BACKSPACE ||
                     ev.key.keysym.sym == SDLK_AC_BACK)
@@ -78,6 +86,13 @@ public:
 
     bool minimised() const { return minimised_; }
 
+    // The desktop's own resolution, without a mode change; the letterbox keeps the shape.
+    void toggleFullscreen() {
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            engine::Log::warning(std::string("Fullscreen: ") + SDL_GetError());
+    }
+
     // Something came over the game: a press it holds ends where it was.
     void letGo() {
         if (!down_) return;
@@ -91,16 +106,26 @@ private:
         switch (w.event) {
             case SDL_WINDOWEVENT_CLOSE:
                 return false;
+            // Out of sight, as an app sent to the background.
             case SDL_WINDOWEVENT_MINIMIZED:
                 minimised_ = true;
+                engine::AppVisibility::setHidden(true);
                 pause(true);
                 break;
+            // Unmapped, as on another desktop; the focus that goes with it pauses. Windows are
+            // also hidden and shown again while they are set up, before any play.
+            case SDL_WINDOWEVENT_HIDDEN:
+                engine::AppVisibility::setHidden(true);
+                break;
+            // Only covered, as by a dialog over an app: paused, but never away.
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 pause(true);
                 break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:
                 minimised_ = false;
+                // Before the resume, so the time away is known when the game hears of it.
+                engine::AppVisibility::setHidden(false);
                 if (focused()) pause(false);
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -163,6 +188,17 @@ private:
     bool minimised_ = false;
 };
 
+// Measured on a display without a GPU: SDL's accelerated renderer is GL on a CPU
+// rasteriser there, 10-11 ms a frame and a 55 MB library, where SDL's software
+// renderer presenting the window's own surface takes 6.3 ms. So GL only where a
+// GPU can be reached: on Linux that is a direct-rendering node.
+bool gpuReachable() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().starts_with("renderD")) return true;
+    return false;
+}
+
 double framePeriod(SDL_Window* window) {
     SDL_DisplayMode mode{};
     if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0)
@@ -177,25 +213,55 @@ struct RendererDeleter {
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 };
 
+// The first window's size and place: within the usable area of the display it opens on.
+SDL_Rect placement(const WindowOptions& o) {
+    WindowDriver::Size size{std::max(1, o.width), std::max(1, o.height)};
+    SDL_Rect usable{};
+    if (!o.fitToDisplay || SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 ||
+        usable.h <= 0)
+        return {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                size.width, size.height};
+    constexpr int kTitleBar = 40;  // decorations are only known once the window is up
+    size = WindowDriver::fitted(size, {usable.w, usable.h}, kTitleBar);
+    return {usable.x + (usable.w - size.width) / 2,
+            usable.y + kTitleBar + (usable.h - kTitleBar - size.height) / 2, size.width,
+            size.height};
+}
+
 }  // namespace
+
+WindowDriver::Size WindowDriver::fitted(Size wanted, Size usable, int titleBar) {
+    const int roomW = std::max(1, usable.width), roomH = std::max(1, usable.height - titleBar);
+    if (wanted.width <= roomW && wanted.height <= roomH) return wanted;
+    const double scale = std::min(static_cast<double>(roomW) / wanted.width,
+                                  static_cast<double>(roomH) / wanted.height);
+    return {std::max(1, static_cast<int>(wanted.width * scale)),
+            std::max(1, static_cast<int>(wanted.height * scale))};
+}
 
 int WindowDriver::run(engine::Engine& engine, const WindowOptions& o) {
     // Touch and mouse each arrive once; no made-up events of one from the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // A renderer named in the environment wins over our choice.
+    const bool software = !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !gpuReachable();
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine::Log::error(std::string("No window: ") + SDL_GetError());
         return 1;
     }
     int status = 0;
     {
-        std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow(
-            o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
-            std::max(1, o.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+        const SDL_Rect place = placement(o);
+        std::unique_ptr<SDL_Window, WindowDeleter> window(
+            SDL_CreateWindow(o.title.c_str(), place.x, place.y, place.w, place.h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
         std::unique_ptr<SDL_Renderer, RendererDeleter> sdl;
         if (window) {
-            Uint32 flags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+            Uint32 flags = software ? SDL_RENDERER_SOFTWARE
+                                    : SDL_RENDERER_ACCELERATED |
+                                          (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
             sdl.reset(SDL_CreateRenderer(window.get(), -1, flags));
             if (!sdl) sdl.reset(SDL_CreateRenderer(window.get(), -1, 0));
         }
@@ -249,6 +315,7 @@ int WindowDriver::run(engine::Engine& engine, const WindowOptions& o) {
                 if (o.afterFrame) o.afterFrame();
                 renderer.draw(engine);
                 SDL_RenderPresent(sdl.get());
+                if (frames == 1 && o.afterFirstPresent) o.afterFirstPresent();
                 // A present that did not wait for the display (no vsync, or a driver that
                 // ignores it) is held back to the display's rate instead of spinning.
                 double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;

@@ -17,6 +17,8 @@ struct WindowOptions {
     // The window's first size; it may be resized, the picture keeps its shape.
     int width = 540;
     int height = 960;
+    // Shrinks that size, keeping its shape, to the display's usable area, and centres it there.
+    bool fitToDisplay = true;
     // The game's own screen in pixels: 1080 x 1920, or e.g. 1080 x 2340 for a taller phone.
     engine::Vec2 screen{1080, 1920};
     bool vsync = true;
@@ -27,6 +29,8 @@ struct WindowOptions {
     std::optional<double> seconds;
     // Once per frame, after the frame and before drawing.
     std::function<void()> afterFrame;
+    // Once, after the first frame has been presented (the sound device opens there).
+    std::function<void()> afterFirstPresent;
     // The adverts drawn over the game. While it reports a full-screen advert, a press held by
     // the game is let go.
     std::function<engine::AdOverlayState()> overlay;
@@ -40,9 +44,18 @@ struct WindowOptions {
 // Plays the game in a portrait SDL window: frames at the display's rate with
 // times from the clock, mouse and touch as the pointer (in screen pixels
 // through the letterbox), Escape or Backspace as the back key, minimising or
-// losing focus as the application pausing. Closing the window ends the run.
+// losing focus as the application pausing, F11 or Alt+Enter as fullscreen on
+// and off. Closing the window ends the run.
 class WindowDriver {
 public:
+    struct Size {
+        int width = 0, height = 0;
+        bool operator==(const Size&) const = default;
+    };
+    // The wanted window size, shrunk at its own shape until it and the title bar fit the
+    // usable area of the display (the desktop less its panels).
+    static Size fitted(Size wanted, Size usable, int titleBar);
+
     // 0 when the player closed the window or the game quit; 1 when no window could be opened.
     static int run(engine::Engine& engine, const WindowOptions& options);
 };

@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,8 +40,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// PRANKHOUSE_DATA, else the data installed beside the binary
+// (<prefix>/bin/prankhouse and <prefix>/share/prankhouse/data), else the checkout's.
 fs::path defaultDataRoot() {
-    if (const char* env = std::getenv("PRANKHOUSE_DATA")) return env;
+    if (const char* env = std::getenv("PRANKHOUSE_DATA"); env && *env) return env;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path installed = exe.parent_path().parent_path() / "share" / "prankhouse" / "data";
+        if (fs::is_regular_file(installed / "settings.json", ec)) return installed;
+    }
     return PH_SOURCE_DATA_DIR;
 }
 
@@ -51,6 +60,8 @@ std::string stackText() {
     for (GameState g : m->states) s += (s.empty() ? "" : ", ") + std::string(engine::enumName(g));
     return "[" + s + "]";
 }
+
+constexpr double kDefaultHeadlessSeconds = 5.0;
 
 struct PlayOptions {
     bool headless = false;
@@ -92,6 +103,7 @@ int play(GameOptions game, const PlayOptions& p) {
     }
     engine::Engine eng(game.dataRoot);
     GameSystems systems(eng, windowed);
+    services->connect(eng);
     services->ads().setApplicationPauseHook(
         [&systems](bool paused) { systems.applicationPause(paused); });
     if (script) {
@@ -133,14 +145,16 @@ int play(GameOptions game, const PlayOptions& p) {
         std::fprintf(stderr, "prankhouse: the scene %s could not be loaded\n", p.scene.c_str());
         return 1;
     }
-    bool shot = false;
+    bool shot = false, shotFailed = false;
     auto afterFrame = [&] {
         services->afterFrame(eng.time().realTime());
         if (!p.screenshot.empty() && !shot && eng.time().realTime() >= p.screenshotAt - 1e-9) {
             shot = true;
             if (!engine::Renderer::screenshot(eng, p.screenshot, engine::Screen::width(),
-                                              engine::Screen::height()))
+                                              engine::Screen::height())) {
                 std::fprintf(stderr, "prankhouse: could not write %s\n", p.screenshot.c_str());
+                shotFailed = true;
+            }
         }
     };
     int rc = 0;
@@ -189,6 +203,7 @@ int play(GameOptions game, const PlayOptions& p) {
         wo.consentPress = [&consentForm, screen = wo.screen](engine::Vec2 at) {
             return consentForm.press(screen, at);
         };
+        wo.afterFirstPresent = [&systems] { systems.openSound(); };
         wo.afterFrame = [&] {
             afterFrame();
             if (!script) return;
@@ -218,13 +233,20 @@ int play(GameOptions game, const PlayOptions& p) {
         HeadlessOptions ho;
         ho.frames = p.frames;
         ho.seconds = p.seconds;
-        if (!p.headless && !ho.frames && !ho.seconds && !script) ho.seconds = 5.0;
-        if (!p.screenshot.empty() && !ho.frames && !ho.seconds && !script)
-            ho.seconds = p.screenshotAt + HeadlessDriver::kStep;
+        // Without a limit or a script the run lasts five seconds, or until its screenshot.
+        if (!ho.frames && !ho.seconds && !script)
+            ho.seconds = p.screenshot.empty() ? kDefaultHeadlessSeconds
+                                              : p.screenshotAt + HeadlessDriver::kStep;
         rc = HeadlessDriver::run(eng, ho, script ? &*script : nullptr, afterFrame, message);
     }
     engine::Renderer::setScreenshotOverlay({});
     engine::ConsentFormOverlay::setSource({});
+    if (!p.screenshot.empty() && rc == 0 && (shotFailed || !shot)) {
+        if (!shot)
+            std::fprintf(stderr, "prankhouse: the run ended at %.2f s, before --screenshot-at %.2f\n",
+                         eng.time().realTime(), p.screenshotAt);
+        rc = 1;
+    }
     services->analytics().flush();
     if (!message.empty()) std::fprintf(stderr, "prankhouse: %s\n", message.c_str());
     std::printf("ran %llu frames (%.2f s of game time) on scene %s%s\n",
@@ -237,6 +259,55 @@ int play(GameOptions game, const PlayOptions& p) {
                     rc == 0 ? "" : " (failed)");
     std::printf("data directory: %s\n", services->dataDir().string().c_str());
     return rc;
+}
+
+// A number of at least `least` (CLI11's own range check prints the whole double range).
+CLI::Validator atLeast(double least) {
+    return CLI::Validator(
+        [least](std::string& text) -> std::string {
+            double v = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) ||
+                v < least) {
+                char limit[32];
+                std::snprintf(limit, sizeof limit, "%g", least);
+                return "must be a number of " + std::string(limit) + " or more, not '" + text +
+                       "'";
+            }
+            return "";
+        },
+        "NUMBER", "at least");
+}
+
+// What cannot work on this command line, found before anything starts; empty when all can.
+std::string playOptionsError(const PlayOptions& p, const GameOptions& game) {
+    if (p.level && p.scene != FirstScene::kGameplay)
+        return "--level needs the gameplay scene (--scene " + std::string(FirstScene::kGameplay) +
+               ")";
+    if (!p.screenshot.empty()) {
+        fs::path dir = fs::absolute(p.screenshot).parent_path();
+        std::error_code ec;
+        if (!fs::is_directory(dir, ec))
+            return "cannot write the screenshot " + p.screenshot + ": no folder " + dir.string();
+        std::optional<double> end = p.seconds;
+        if (p.frames) end = static_cast<double>(*p.frames) * HeadlessDriver::kStep;
+        if (end && p.screenshotAt > *end + 1e-9) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "--screenshot-at %.2f is after the run's end at %.2f s", p.screenshotAt,
+                          *end);
+            return text;
+        }
+    }
+    if (!game.remoteConfig.empty()) {
+        std::ifstream in(game.remoteConfig);
+        if (!in) return "cannot read the remote configuration " + game.remoteConfig.string();
+        auto json = nlohmann::json::parse(in, nullptr, false);
+        if (!json.is_object())
+            return "the remote configuration " + game.remoteConfig.string() +
+                   " is not a JSON object of key to text";
+    }
+    return "";
 }
 
 }  // namespace
@@ -256,9 +327,9 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", play_.headless, "run without a window at a fixed 1/60 s step");
     app.add_option("--scene", play_.scene, "the first scene")->capture_default_str();
     app.add_option("--level", play_.level, "the level to play (1 to 29)")->check(CLI::Range(1, 29));
-    app.add_option("--frames", play_.frames, "stop after this many frames");
+    app.add_option("--frames", play_.frames, "stop after this many frames")
+        ->check(atLeast(0));
     // A run's length and a screenshot's moment: finite, and at most about eleven days.
-    // (CLI11's Range lets NaN through.)
     const CLI::Validator duration(
         [](std::string& text) -> std::string {
             char* end = nullptr;
@@ -273,6 +344,8 @@ int main(int argc, char** argv) {
     app.add_option("--remote-config", remoteConfig, "a JSON file that stands for the server");
     app.add_flag("--offline", game.offline, "no network");
     app.add_flag("--quiet", play_.quiet, "keep the debug log off the terminal");
+    app.add_flag("--verbose", game.verbose,
+                 "the whole debug log on the terminal (default: warnings and errors)");
     app.add_flag("--tall", play_.tall, "a taller phone screen (1080 x 2340)");
     app.add_option("--screenshot", play_.screenshot, "write a PNG of the screen");
     app.add_option("--screenshot-at", play_.screenshotAt, "when, in seconds (default 3)")
@@ -281,6 +354,12 @@ int main(int argc, char** argv) {
                    "play this many random inputs headless, checking the game after each frame")
         ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{100'000'000}));
     app.add_option("--seed", play_.randomPlay.seed, "the random inputs' seed");
+    app.set_version_flag("--version", "prankhouse " PH_VERSION, "print the version and exit");
+    app.footer(
+        "Exit status: 0 the run ended as planned (explore: every run sound); 1 a mistake on the\n"
+        "command line, in the data or in a script, or a file that cannot be read or written;\n"
+        "2 a script step failed (explore: some run reported); 3 a headless run with a script hit\n"
+        "its safety limit.");
     app.add_flag("--ads-worker-thread", game.adsOnWorkerThread,
                  "deliver advert callbacks from a service thread");
 
@@ -309,17 +388,22 @@ int main(int argc, char** argv) {
     exploreOptions.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     explore->add_option("--template", exploreOptions.templateNumber,
                         "a level template number instead of --level: the first level sent to it")
-        ->check(CLI::PositiveNumber);
+        ->check(atLeast(1));
     explore->add_option("--gaps", exploreOptions.gaps, "seconds between moves (default 0 0.1 0.5 2)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(atLeast(0));
     explore->add_option("--settle", exploreOptions.settleSeconds,
                         "seconds after the last move for a win or a loss (default 20)")
-        ->check(CLI::PositiveNumber);
+        ->check(atLeast(0));
     explore->add_option("--jobs,-j", exploreOptions.jobs, "runs at once (default: the cores)")
-        ->check(CLI::PositiveNumber);
+        ->check(atLeast(1));
     explore->add_flag("--list", exploreOptions.listRuns, "print every run, not only reported ones");
 
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // Help and version are successes; every other mistake is exit status 1.
+        return app.exit(e) == 0 ? 0 : 1;
+    }
     if (dataDirOption->count() > 0 && dataDir.empty()) {
         // Empty would mean the default folder: say so rather than use the player's saves.
         std::fprintf(stderr, "prankhouse: --data-dir needs a folder\n");
@@ -361,6 +445,12 @@ int main(int argc, char** argv) {
     }
     if (*notifications) {
         engine::Application::setDataDirectory(game.dataDir);
+        std::error_code ec;
+        if (!fs::is_directory(engine::Application::dataDirectory(), ec)) {
+            engine::Log::error("notifications: no data directory at " +
+                               engine::Application::dataDirectory().string());
+            return 1;
+        }
         return engine::printPendingNotifications(engine::Application::dataDirectory(), std::cout);
     }
     if (*scriptVerbs) {
@@ -381,6 +471,10 @@ int main(int argc, char** argv) {
         exploreOptions.game = game;
         exploreOptions.level = play_.level;
         return LevelExplorer::explore(exploreOptions, std::cout);
+    }
+    if (std::string error = playOptionsError(play_, game); !error.empty()) {
+        std::fprintf(stderr, "prankhouse: %s\n", error.c_str());
+        return 1;
     }
     return play(game, play_);
 }

@@ -15,7 +15,7 @@ struct ConsentFormState {
 
     Page page = Page::consent;
     // The manage page's switch.
-    bool personalisedAds = true;
+    bool personalisedAds = false;
     // Names the asker in the form's text.
     std::string appName = "this app";
 

@@ -140,6 +140,74 @@ void Painter::fillTriangles(const std::vector<Vec2>& points, const std::vector<i
 void Painter::fillPolygon(const std::vector<Vec2>& points, const Color& color) {
     if (points.size() < 3 || invisible(color) || clippedAway()) return;
     fillTriangles(points, Polygon2D::triangulate(points), color);
+    if (smoothEdges) fillFringe(points, color);
+}
+
+// A strip one pixel wide along the outside of the outline, its colour fading from the
+// polygon's to nothing, so a slanted edge reads as smooth as the cached circles do.
+void Painter::fillFringe(const std::vector<Vec2>& points, const Color& color) {
+    constexpr float kWidth = 1.0f;
+    constexpr float kMaxMiter = 2.0f;  // a sharp corner's fringe stops short of a spike
+    constexpr float kPiece = 12.0f;    // pixels of edge a fringe triangle pair covers
+    const std::size_t n = points.size();
+    float area = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2& a = points[i];
+        const Vec2& b = points[(i + 1) % n];
+        area += a.x * b.y - b.x * a.y;
+    }
+    if (std::abs(area) < 1.0f) return;  // thinner than a pixel: nothing to smooth
+    const float side = area > 0 ? 1.0f : -1.0f;
+    // Outward unit normal of the edge from i to i + 1 (y down).
+    auto normal = [&](std::size_t i) {
+        Vec2 d = points[(i + 1) % n] - points[i];
+        float len = d.length();
+        return len > 1e-6f ? Vec2{d.y / len * side, -d.x / len * side} : Vec2{0, 0};
+    };
+    SDL_Color inner = sdlColor(color), outer = inner;
+    outer.a = 0;
+    // Where each corner's fringe reaches, along the miter of its two edges.
+    std::vector<Vec2> offsets(n);
+    Vec2 before = normal(n - 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        Vec2 after = normal(i);
+        Vec2 m = before + after;
+        float dot = m.x * after.x + m.y * after.y;  // |m| cos(half the turn)
+        Vec2 offset = dot > 1e-3f ? m * (kWidth / dot) : after * kWidth;
+        const float len = offset.length();
+        if (len > kMaxMiter * kWidth) offset = offset * (kMaxMiter * kWidth / len);
+        offsets[i] = offset;
+        before = after;
+    }
+    vertices_.clear();
+    std::vector<int> indices;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = (i + 1) % n;
+        const Vec2 d = points[j] - points[i];
+        // A level or upright edge has no steps to smooth.
+        if (std::abs(d.x) < 0.5f || std::abs(d.y) < 0.5f) continue;
+        // Short pieces: the software rasteriser walks each triangle's bounding box, and a
+        // long slanted sliver's box is mostly empty.
+        const int pieces = std::max(1, static_cast<int>(std::ceil(d.length() / kPiece)));
+        for (int k = 0; k < pieces; ++k) {
+            const float t0 = static_cast<float>(k) / static_cast<float>(pieces);
+            const float t1 = static_cast<float>(k + 1) / static_cast<float>(pieces);
+            const Vec2 p0 = points[i] + d * t0, p1 = points[i] + d * t1;
+            const Vec2 o0 = offsets[i] + (offsets[j] - offsets[i]) * t0;
+            const Vec2 o1 = offsets[i] + (offsets[j] - offsets[i]) * t1;
+            const int v = static_cast<int>(vertices_.size());
+            vertices_.push_back({{p0.x, p0.y}, inner, {0, 0}});
+            vertices_.push_back({{p0.x + o0.x, p0.y + o0.y}, outer, {0, 0}});
+            vertices_.push_back({{p1.x, p1.y}, inner, {0, 0}});
+            vertices_.push_back({{p1.x + o1.x, p1.y + o1.y}, outer, {0, 0}});
+            indices.insert(indices.end(), {v, v + 1, v + 3, v, v + 3, v + 2});
+        }
+    }
+    if (indices.empty()) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+    counts_.triangles += static_cast<int>(indices.size() / 3);
 }
 
 void Painter::fillSegment(Vec2 a, Vec2 b, float radius, const Color& color) {
@@ -158,7 +226,7 @@ void Painter::fillSegment(Vec2 a, Vec2 b, float radius, const Color& color) {
     if (len > 1e-3f) {
         Vec2 n{-d.y / len * radius, d.x / len * radius};
         std::vector<Vec2> quad{a + n, b + n, b - n, a - n};
-        fillTriangles(quad, {0, 1, 2, 0, 2, 3}, color);
+        fillPolygon(quad, color);
     }
     fillEllipse(a.x - radius, a.y - radius, a.x + radius, a.y + radius, color);
     fillEllipse(b.x - radius, b.y - radius, b.x + radius, b.y + radius, color);

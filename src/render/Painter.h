@@ -28,8 +28,11 @@ public:
     // Axis-aligned, corners of radius rx by ry, smooth edged.
     void fillRoundedRect(float x0, float y0, float x1, float y1, float rx, float ry,
                          const Color& color);
-    // Any simple polygon, either winding.
+    // Any simple polygon, either winding; its edges are smooth (a pixel-wide fringe
+    // fading out beyond them) unless smoothEdges is off.
     void fillPolygon(const std::vector<Vec2>& points, const Color& color);
+    // On for the game; benchmarks turn it off to compare.
+    static inline bool smoothEdges = true;
     void fillTriangles(const std::vector<Vec2>& points, const std::vector<int>& indices,
                        const Color& color);
     // A thick segment with round ends (limbs, pin shafts).
@@ -55,6 +58,7 @@ public:
 
 private:
     void setDrawColor(const Color& color);
+    void fillFringe(const std::vector<Vec2>& points, const Color& color);
     void applyClip();
 
     SDL_Renderer* renderer_;

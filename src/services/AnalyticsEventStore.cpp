@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "engine/data/WalCheckpointer.h"
+
 namespace engine {
 namespace {
 
@@ -79,15 +81,31 @@ AnalyticsEventStore::AnalyticsEventStore(const std::filesystem::path& file, Open
                                            std::to_string(found) + ")");
         }
         if (mode == OpenMode::CreateIfMissing) {
-            // WAL keeps a reader (the events summary) from blocking the game's writes; FULL makes
-            // each commit durable against power loss, not only against a crash of the process.
-            exec("PRAGMA journal_mode=WAL");
-            exec("PRAGMA synchronous=FULL");
+            // WAL keeps a reader (the events summary) from blocking the game's writes.
+            // NORMAL, not FULL: a committed batch is in the log when COMMIT returns, so a
+            // killed process loses none of it (the next open replays the log); what a kill
+            // loses is only what the service had not committed yet, under a second of
+            // events. A power cut can also lose the batches committed since the last sync;
+            // the checkpointer thread syncs right after each commit, so that is at most the
+            // last batch or two, always whole batches and never a damaged file. FULL would
+            // put that fsync inside the frame that commits.
+            char* why = nullptr;
+            bool wal = false;
+            sqlite3_exec(
+                db_, "PRAGMA journal_mode=WAL",
+                [](void* out, int, char** values, char**) {
+                    *static_cast<bool*>(out) = values[0] && std::string(values[0]) == "wal";
+                    return 0;
+                },
+                &wal, &why);
+            sqlite3_free(why);
+            exec(wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
             exec(createSchema);
             exec(("PRAGMA user_version=" + std::to_string(schemaVersion)).c_str());
             insert_ = prepare(
                 "INSERT OR IGNORE INTO events (event_id, session_id, client_time, kind, "
                 "identifier, fields, flagged, problems) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+            if (wal) checkpointer_ = std::make_unique<WalCheckpointer>(file);
         } else {
             Statement table{prepare(
                 "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'events'")};
@@ -104,6 +122,7 @@ AnalyticsEventStore::AnalyticsEventStore(const std::filesystem::path& file, Open
 }
 
 AnalyticsEventStore::~AnalyticsEventStore() {
+    checkpointer_.reset();
     sqlite3_finalize(insert_);
     sqlite3_close(db_);
 }
@@ -158,7 +177,12 @@ bool AnalyticsEventStore::append(const std::vector<AnalyticsEvent>& events, std:
         sqlite3_reset(insert_);
     }
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("commit");
+    if (checkpointer_) checkpointer_->request();
     return true;
+}
+
+void AnalyticsEventStore::waitDurable() {
+    if (checkpointer_) checkpointer_->waitIdle();
 }
 
 std::vector<AnalyticsEvent> AnalyticsEventStore::readAll() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,8 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+class WalCheckpointer;
+
 // Thrown when the event file cannot be opened or is not an event store.
 class AnalyticsEventStoreError : public std::runtime_error {
 public:
@@ -22,7 +25,8 @@ public:
 // The offline store of analytics events: one SQLite file in the data directory, as the real
 // client keeps its unsent events. A batch is one committed transaction, so a crash keeps every
 // batch already appended and never half of one; event ids are unique in the file, so a batch
-// retried after a failed commit cannot store an event twice.
+// retried after a failed commit cannot store an event twice. The sync that makes a batch safe
+// from a power cut runs on a thread of its own.
 class AnalyticsEventStore {
 public:
     enum class OpenMode { CreateIfMissing, ExistingOnly };
@@ -39,6 +43,8 @@ public:
 
     // All of the batch or none of it. On failure returns false with the reason in error.
     bool append(const std::vector<AnalyticsEvent>& events, std::string* error = nullptr);
+    // Blocks until every batch so far is safe from a power cut.
+    void waitDurable();
 
     // In the order they were stored; throws AnalyticsEventStoreError if the file cannot be read.
     std::vector<AnalyticsEvent> readAll() const;
@@ -56,6 +62,7 @@ private:
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
+    std::unique_ptr<WalCheckpointer> checkpointer_;  // only for a writer in WAL mode
     mutable std::mutex mutex_;
 };
 

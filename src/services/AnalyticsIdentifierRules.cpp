@@ -102,6 +102,14 @@ std::string AnalyticsIdentifierRules::checkResourceCurrency(
     return {};
 }
 
+std::string AnalyticsIdentifierRules::checkResourceItemType(
+    std::string_view itemType, const std::vector<std::string>& declared) {
+    if (std::string name = checkName(itemType); !name.empty()) return name;
+    if (std::find(declared.begin(), declared.end(), itemType) == declared.end())
+        return "not declared";
+    return {};
+}
+
 std::string AnalyticsIdentifierRules::checkAdPlacement(std::string_view placement) {
     if (placement.size() > maxPlacementLength) {
         return std::to_string(placement.size()) + " characters, at most " +

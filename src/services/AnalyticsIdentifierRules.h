@@ -33,6 +33,9 @@ public:
     // Letters only, and one of the declared currencies.
     static std::string checkResourceCurrency(std::string_view currency,
                                              const std::vector<std::string>& declared);
+    // A name (as checkName) and one of the declared item types.
+    static std::string checkResourceItemType(std::string_view itemType,
+                                             const std::vector<std::string>& declared);
     static std::string checkAdPlacement(std::string_view placement);
     // Three capital letters (ISO 4217).
     static std::string checkBusinessCurrency(std::string_view currency);

@@ -8,6 +8,7 @@
 
 #include "services/SimulatedBannerView.h"
 #include "services/SimulatedFullScreenAd.h"
+#include "engine/util/Log.h"
 
 namespace engine {
 namespace {
@@ -57,9 +58,22 @@ bool SimulatedAdNetwork::initialized() const {
 }
 
 void SimulatedAdNetwork::load(AdFormat format, const std::string& unitId,
-                              FullScreenLoadHandler onLoaded) {
+                              const AdRequest& request, FullScreenLoadHandler onLoaded) {
     std::lock_guard lock(mutex_);
+    record(format, unitId, request);
     pendingLoads_.push_back({format, unitId, now_, std::move(onLoaded)});
+}
+
+void SimulatedAdNetwork::record(AdFormat format, const std::string& unitId,
+                                const AdRequest& request) {
+    requests_.push_back({format, unitId, request.nonPersonalised});
+    Log::info("ads: " + std::string(adFormatName(format)) + " request for " + unitId +
+              (request.nonPersonalised ? ", non-personalised" : ", personalised"));
+}
+
+std::vector<SimulatedAdNetwork::RequestRecord> SimulatedAdNetwork::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
 }
 
 AdSize SimulatedAdNetwork::adaptiveBannerSize(int width) const {
@@ -86,16 +100,22 @@ std::shared_ptr<SimulatedBannerView> SimulatedAdNetwork::createBanner(const std:
 void SimulatedAdNetwork::setUnityConsentMetaData(const std::string& key, bool value) {
     std::lock_guard lock(mutex_);
     consent_.unityMetaData[key] = value;
+    ++consent_.sent;
+    Log::info("ads: Unity consent metadata " + key + " = " + (value ? "true" : "false"));
 }
 
 void SimulatedAdNetwork::setAppLovinHasUserConsent(bool consent) {
     std::lock_guard lock(mutex_);
     consent_.appLovinHasUserConsent = consent;
+    ++consent_.sent;
+    Log::info(std::string("ads: AppLovin has-user-consent = ") + (consent ? "true" : "false"));
 }
 
 void SimulatedAdNetwork::setIronSourceConsent(bool consent) {
     std::lock_guard lock(mutex_);
     consent_.ironSourceConsent = consent;
+    ++consent_.sent;
+    Log::info(std::string("ads: IronSource consent = ") + (consent ? "true" : "false"));
 }
 
 SimulatedAdNetwork::ConsentSignals SimulatedAdNetwork::consentSignals() const {
@@ -392,6 +412,7 @@ void SimulatedAdNetwork::loadBanner(std::uint64_t bannerId, const AdRequest& req
     auto it = banners_.find(bannerId);
     if (it == banners_.end() || it->second.destroyed) return;
     BannerState& b = it->second;
+    record(AdFormat::Banner, b.info.unitId, request);
     b.info.keywords = request.keywords;
     b.info.loading = true;
     b.loadStartedAt = now_;

@@ -56,6 +56,15 @@ public:
         std::map<std::string, bool> unityMetaData;
         std::optional<bool> appLovinHasUserConsent;
         std::optional<bool> ironSourceConsent;
+        // Every signal the game sent, in order.
+        int sent = 0;
+    };
+
+    // One advert request as the network received it.
+    struct RequestRecord {
+        AdFormat format = AdFormat::Interstitial;
+        std::string unitId;
+        bool nonPersonalised = false;
     };
 
     using FullScreenLoadHandler =
@@ -68,7 +77,8 @@ public:
 
     void initialize(AdsService::InitializationHandler onComplete);
     bool initialized() const;
-    void load(AdFormat format, const std::string& unitId, FullScreenLoadHandler onLoaded);
+    void load(AdFormat format, const std::string& unitId, const AdRequest& request,
+              FullScreenLoadHandler onLoaded);
     AdSize adaptiveBannerSize(int width) const;
     std::shared_ptr<SimulatedBannerView> createBanner(const std::string& unitId, AdSize size,
                                                       AdPosition position);
@@ -76,6 +86,8 @@ public:
     void setAppLovinHasUserConsent(bool consent);
     void setIronSourceConsent(bool consent);
     ConsentSignals consentSignals() const;
+    // Every load request, banners included, in order.
+    std::vector<RequestRecord> requests() const;
 
     // Moves time to `now` (real seconds; a time earlier than the last is taken as the last) and
     // returns, in order, what the game must be told.
@@ -180,6 +192,9 @@ private:
     std::map<AdFormat, std::deque<std::string>> loadFailures_;
     std::map<AdFormat, std::deque<std::string>> showFailures_;
     ConsentSignals consent_;
+    std::vector<RequestRecord> requests_;
+
+    void record(AdFormat format, const std::string& unitId, const AdRequest& request);
 };
 
 }  // namespace engine

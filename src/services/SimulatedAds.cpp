@@ -32,19 +32,19 @@ void SimulatedAds::initialize(InitializationHandler onComplete) {
     network_->initialize(std::move(onComplete));
 }
 
-void SimulatedAds::loadInterstitial(const std::string& unitId, const AdRequest&,
+void SimulatedAds::loadInterstitial(const std::string& unitId, const AdRequest& request,
                                     LoadHandler<InterstitialAd> onLoaded) {
-    network_->load(AdFormat::Interstitial, unitId, forward(std::move(onLoaded)));
+    network_->load(AdFormat::Interstitial, unitId, request, forward(std::move(onLoaded)));
 }
 
-void SimulatedAds::loadRewarded(const std::string& unitId, const AdRequest&,
+void SimulatedAds::loadRewarded(const std::string& unitId, const AdRequest& request,
                                 LoadHandler<RewardedAd> onLoaded) {
-    network_->load(AdFormat::Rewarded, unitId, forward(std::move(onLoaded)));
+    network_->load(AdFormat::Rewarded, unitId, request, forward(std::move(onLoaded)));
 }
 
-void SimulatedAds::loadAppOpen(const std::string& unitId, const AdRequest&,
+void SimulatedAds::loadAppOpen(const std::string& unitId, const AdRequest& request,
                                LoadHandler<AppOpenAd> onLoaded) {
-    network_->load(AdFormat::AppOpen, unitId, forward(std::move(onLoaded)));
+    network_->load(AdFormat::AppOpen, unitId, request, forward(std::move(onLoaded)));
 }
 
 AdSize SimulatedAds::anchoredAdaptiveBannerSize(int width) const {
@@ -58,6 +58,10 @@ std::shared_ptr<BannerView> SimulatedAds::createBannerView(const std::string& un
 
 void SimulatedAds::runOnMainThread(std::function<void()> work) {
     MainThreadQueue::post(std::move(work));
+}
+
+std::vector<SimulatedAds::RequestRecord> SimulatedAds::requests() const {
+    return network_->requests();
 }
 
 void SimulatedAds::setUnityConsentMetaData(const std::string& key, bool value) {

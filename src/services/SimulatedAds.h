@@ -29,6 +29,7 @@ public:
     using ShowingInfo = SimulatedAdNetwork::ShowingInfo;
     using BannerInfo = SimulatedAdNetwork::BannerInfo;
     using ConsentSignals = SimulatedAdNetwork::ConsentSignals;
+    using RequestRecord = SimulatedAdNetwork::RequestRecord;
 
     explicit SimulatedAds(SimulatedAdsSettings settings = {});
     // Never from one of its own callbacks.
@@ -85,6 +86,7 @@ public:
     // As initialisation reports them (the settings' list until it has completed).
     std::vector<AdapterStatus> adapters() const;
     ConsentSignals consentSignals() const;
+    std::vector<RequestRecord> requests() const;
     SimulatedAdsSettings settings() const;
 
 private:

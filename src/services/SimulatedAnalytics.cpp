@@ -158,6 +158,11 @@ void SimulatedAnalytics::configureResourceCurrencies(std::vector<std::string> cu
     currencies_ = std::move(currencies);
 }
 
+void SimulatedAnalytics::configureResourceItemTypes(std::vector<std::string> itemTypes) {
+    std::lock_guard lock(mutex_);
+    itemTypes_ = std::move(itemTypes);
+}
+
 void SimulatedAnalytics::initialise() {
     // The previous session's events belong to it; write them before the id changes.
     flush();
@@ -326,15 +331,17 @@ void SimulatedAnalytics::logResourceEvent(ResourceFlow flow, std::string_view cu
                     {"amount", amount},
                     {"item_type", std::string(itemType)},
                     {"item_id", std::string(itemId)}};
-    std::vector<std::string> declared;
+    std::vector<std::string> declared, declaredItemTypes;
     {
         std::lock_guard lock(mutex_);
         declared = currencies_;
+        declaredItemTypes = itemTypes_;
     }
     check(event.problems, "currency",
           AnalyticsIdentifierRules::checkResourceCurrency(currency, declared));
     if (!std::isfinite(amount)) event.problems.push_back("amount: not a finite number");
-    check(event.problems, "item type", AnalyticsIdentifierRules::checkName(itemType));
+    check(event.problems, "item type",
+          AnalyticsIdentifierRules::checkResourceItemType(itemType, declaredItemTypes));
     check(event.problems, "item id", AnalyticsIdentifierRules::checkName(itemId));
     enqueue(std::move(event));
 }
@@ -453,7 +460,11 @@ void SimulatedAnalytics::poll(double realTimeSeconds) {
             deliverRemoteConfig();
         }
     }
-    // After the listeners, so what they log is written in this frame too.
+    // After the listeners, so what they log goes with this commit. A commit that fails keeps
+    // its events and is tried again at the next poll.
+    if (!lastCommitAt_) lastCommitAt_ = realTimeSeconds;
+    if (realTimeSeconds - *lastCommitAt_ < commitIntervalSeconds && !storeFailing_) return;
+    lastCommitAt_ = realTimeSeconds;
     flush();
 }
 

@@ -35,14 +35,17 @@ struct SimulatedAnalyticsOptions {
 };
 
 // The analytics service without a network. Events are queued by the calling thread and written
-// by poll (or flush) on the main thread, one transaction per frame, to the event store in the
-// data directory; writing on the main thread keeps "stored" meaning "stored by the end of the
-// frame", which a writer thread would only approximate. Remote configuration is read from the
-// options' file when its delay, counted in poll's real time, has passed.
+// on the main thread to the event store in the data directory: by poll about once a second of
+// real time, in one transaction, and at once by flush, which the app calls when the game is
+// paused, before a scene changes and at exit. A kill loses only what was still queued, never a
+// committed event, so the store always holds a prefix of what was logged. Remote configuration
+// is read from the options' file when its delay, counted in poll's real time, has passed.
 class SimulatedAnalytics final : public AnalyticsService {
 public:
     // Beyond this many unwritten events (only reached while the store fails) the oldest go.
     static constexpr std::size_t maxQueuedEvents = 10000;
+    // Real seconds between poll's commits: one commit a second rather than one a frame.
+    static constexpr double commitIntervalSeconds = 1.0;
 
     explicit SimulatedAnalytics(SimulatedAnalyticsOptions options);
     // Writes what is still queued.
@@ -52,6 +55,7 @@ public:
     SimulatedAnalytics& operator=(const SimulatedAnalytics&) = delete;
 
     void configureResourceCurrencies(std::vector<std::string> currencies) override;
+    void configureResourceItemTypes(std::vector<std::string> itemTypes) override;
     void initialise() override;
     ListenerId addRemoteConfigListener(Listener listener) override;
     void removeRemoteConfigListener(ListenerId id) override;
@@ -115,6 +119,7 @@ private:
     mutable std::mutex mutex_;  // everything below up to the main-thread block
     std::deque<AnalyticsEvent> queue_;
     std::vector<std::string> currencies_;
+    std::vector<std::string> itemTypes_;
     std::unordered_map<std::string, Timer> timers_;
     std::map<std::string, std::string, std::less<>> remoteValues_;
     std::string sessionId_;
@@ -130,6 +135,7 @@ private:
     bool remoteConfigRequested_ = false;
     bool remoteConfigDelivered_ = false;
     std::optional<double> requestedAt_;
+    std::optional<double> lastCommitAt_;
     ListenerId nextListenerId_ = 1;
     std::vector<std::pair<ListenerId, Listener>> listeners_;
 };

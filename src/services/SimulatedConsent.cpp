@@ -88,6 +88,7 @@ struct SimulatedConsent::Impl {
     PrivacyOptionsRequirementStatus privacy = PrivacyOptionsRequirementStatus::Unknown;
     Region region;
     bool offline;
+    bool underAge = false;
     std::optional<Decision> decision;
     std::optional<ConsentRequestParameters> lastRequest;
     std::optional<Showing> showing;
@@ -150,6 +151,7 @@ struct SimulatedConsent::Impl {
         if (debug.debugGeography != DebugGeography::Disabled &&
             std::find(ids.begin(), ids.end(), options.deviceHashedId) != ids.end())
             region = debug.debugGeography == DebugGeography::EEA ? Region::EEA : Region::Other;
+        underAge = p.tagForUnderAgeOfConsent;
         if (region == Region::Other || p.tagForUnderAgeOfConsent) {
             // Under age, nobody may be asked: only limited advertising, and nothing to show.
             status = ConsentStatus::NotRequired;
@@ -237,6 +239,13 @@ bool SimulatedConsent::isConsentFormAvailable() const {
 PrivacyOptionsRequirementStatus SimulatedConsent::privacyOptionsRequirementStatus() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->privacy;
+}
+
+bool SimulatedConsent::personalDataConsent() const {
+    std::lock_guard lock(impl_->mutex);
+    const Impl& s = *impl_;
+    if (s.status == ConsentStatus::NotRequired) return !s.underAge;
+    return s.status == ConsentStatus::Obtained && s.decision && s.decision->personalisedAds;
 }
 
 void SimulatedConsent::requestConsentInfoUpdate(const ConsentRequestParameters& parameters,

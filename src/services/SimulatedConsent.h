@@ -53,7 +53,7 @@ public:
     struct Decision {
         enum class Answer { Consent, DoNotConsent, Manage };
         Answer answer = Answer::Consent;
-        bool personalisedAds = true;
+        bool personalisedAds = false;
 
         bool operator==(const Decision&) const = default;
     };
@@ -69,6 +69,7 @@ public:
     bool canRequestAds() const override;
     bool isConsentFormAvailable() const override;
     PrivacyOptionsRequirementStatus privacyOptionsRequirementStatus() const override;
+    bool personalDataConsent() const override;
     void requestConsentInfoUpdate(const ConsentRequestParameters& parameters,
                                   ConsentCompletion onUpdated) override;
     void loadConsentForm(FormLoadCompletion onLoaded) override;

@@ -109,6 +109,7 @@ SimulatedNotifications::SimulatedNotifications(SimulatedNotificationsOptions opt
     if (auto records = readFile(file_, error)) {
         records_ = std::move(*records);
         dropDelivered();
+        if (records_.permissionGranted && !granted_) granted_ = *records_.permissionGranted;
     } else if (!error.empty()) {
         Log::warning(
             "notifications: " + error + "; starting with nothing scheduled" +
@@ -126,8 +127,17 @@ void SimulatedNotifications::requestPermission(const std::string& permission) {
     if (permission != postNotificationsPermission) return;
     std::lock_guard lock(mutex_);
     ++permissionRequests_;
-    if (options_.permission == SimulatedNotificationsOptions::Permission::GrantedOnRequest)
-        granted_ = true;
+    // Already answered: the system does not ask again.
+    if (records_.permissionGranted) return;
+    granted_ = granted_ ||
+               options_.permission == SimulatedNotificationsOptions::Permission::GrantedOnRequest;
+    records_.permissionGranted = granted_;
+    save();
+}
+
+bool SimulatedNotifications::permissionRefused() const {
+    std::lock_guard lock(mutex_);
+    return !granted_ && records_.permissionGranted == false;
 }
 
 void SimulatedNotifications::cancelAllNotifications() {
@@ -228,6 +238,8 @@ std::optional<SimulatedNotifications::Records> SimulatedNotifications::readFile(
     try {
         Records r;
         r.nextId = value<int>(*document, "nextId", 1);
+        if (auto p = document->find("permission"); p != document->end() && p->is_string())
+            r.permissionGranted = p->get<std::string>() == "granted";
         for (const json& c : document->value("channels", json::array()))
             r.channels.push_back(channelFromJson(c));
         for (const json& s : document->value("scheduled", json::array())) {
@@ -254,6 +266,8 @@ void SimulatedNotifications::save() {
     json scheduled = json::array();
     for (const auto& s : records_.scheduled) scheduled.push_back(toJson(s));
     json document = {{"nextId", records_.nextId}, {"channels", channels}, {"scheduled", scheduled}};
+    if (records_.permissionGranted)
+        document["permission"] = *records_.permissionGranted ? "granted" : "refused";
     std::string error;
     if (!SimulatedNotificationsFile::save(file_, document, error))
         Log::warning("notifications: cannot save the schedule: " + error);

@@ -23,6 +23,8 @@ struct SimulatedNotificationsOptions {
         // game does not look) but the device would never show them.
         Refused
     };
+    // The player's answer, once asked, is remembered in the data directory: a refused
+    // permission stays refused in later runs and is not asked for again.
 
     // State goes to notifications.json here; empty keeps it in memory only.
     std::filesystem::path dataDirectory;
@@ -52,6 +54,8 @@ public:
         std::vector<NotificationChannel> channels;
         std::vector<Scheduled> scheduled;
         int nextId = 1;
+        // The player's answer to the permission request; empty until asked.
+        std::optional<bool> permissionGranted;
     };
 
     explicit SimulatedNotifications(SimulatedNotificationsOptions options = {});
@@ -68,6 +72,8 @@ public:
     std::vector<NotificationChannel> channels() const;
     std::optional<NotificationChannel> channel(const std::string& id) const;
     int permissionRequests() const;
+    // True once the player has answered no (in this run or an earlier one).
+    bool permissionRefused() const;
     std::filesystem::path recordFile() const;
 
     // The file's records (all of them, delivered or not); nothing when it does not exist,

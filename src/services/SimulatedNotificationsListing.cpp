@@ -52,7 +52,10 @@ int printPendingNotifications(const std::filesystem::path& dataDir, std::ostream
 
     std::string error;
     const auto file = dataDir / SimulatedNotifications::fileName;
+    // A refused permission holds for both services: the device shows neither's reminders.
+    bool refused = false;
     if (auto records = SimulatedNotifications::readFile(file, error)) {
+        refused = records->permissionGranted == false;
         for (const auto& c : records->channels)
             out << "channel " << c.id << " \"" << c.name << "\", importance "
                 << static_cast<int>(c.importance) << (c.description.empty() ? "" : ": ")
@@ -74,6 +77,11 @@ int printPendingNotifications(const std::filesystem::path& dataDir, std::ostream
         status = 1;
     }
 
+    if (refused) {
+        out << "notification permission refused: " << lines.size() << " scheduled, none can be "
+            << "delivered\n";
+        lines.clear();
+    }
     std::stable_sort(lines.begin(), lines.end(),
                      [](const Line& a, const Line& b) { return a.fire < b.fire; });
     out << lines.size() << " pending notification" << (lines.size() == 1 ? "" : "s") << "\n";

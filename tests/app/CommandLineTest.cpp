@@ -10,6 +10,7 @@
 
 #include "support/TempDirectory.h"
 #include "GameBinary.h"
+#include "game/menus/SettingsPopup.h"
 
 namespace fs = std::filesystem;
 
@@ -179,6 +180,90 @@ TEST(CommandLine, MissingSceneIsAClearError) {
                    " --scene Scenes/Nowhere --frames 1");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("Scenes/Nowhere.json:/: file not found"), std::string::npos) << r.out;
+}
+
+// Each mistake on the command line is named, with exit status 1, before anything runs.
+TEST(CommandLine, MistakesAreClearErrorsWithStatusOne) {
+    TempDirectory dir;
+    const std::string d = " --data-dir " + dir.path().string();
+    std::ofstream(dir / "bad.json") << "{ not json";
+    std::ofstream(dir / "list.json") << "[1, 2]";
+    std::ofstream(dir / "short.txt") << "wait 0.5\n";
+    std::ofstream(dir / "typo.txt") << "wait 0.5\nwiat 1\ntap 1 two\n";
+    struct Case {
+        std::string args;
+        const char* message;
+    } cases[] = {
+        {"--headless --frames -3" + d, "--frames: must be a number of 0 or more, not '-3'"},
+        {"--headless --seconds -0.5" + d, "--seconds: must be a number of 0 or more, not '-0.5'"},
+        {"--headless --level 2" + d,
+         "--level needs the gameplay scene (--scene Scenes/MainGame)"},
+        {"--headless --screenshot /nonexistent/shot.png" + d,
+         "cannot write the screenshot /nonexistent/shot.png: no folder /nonexistent"},
+        {"--headless --frames 2 --screenshot " + (dir / "a.png").string() +
+             " --screenshot-at 10" + d,
+         "--screenshot-at 10.00 is after the run's end at 0.03 s"},
+        {"--headless --quiet --script " + (dir / "short.txt").string() + " --screenshot " +
+             (dir / "b.png").string() + " --screenshot-at 2" + d,
+         "the run ended at 0.50 s, before --screenshot-at 2.00"},
+        {"--headless --remote-config " + (dir / "missing.json").string() + d,
+         "cannot read the remote configuration"},
+        {"--headless --remote-config " + (dir / "bad.json").string() + d,
+         "is not a JSON object of key to text"},
+        {"--headless --remote-config " + (dir / "list.json").string() + d,
+         "is not a JSON object of key to text"},
+        {"--headless --script " + (dir / "typo.txt").string() + d,
+         "typo.txt:2: unknown command 'wiat'"},
+        {"--headless --script " + (dir / "typo.txt").string() + d,
+         "typo.txt:3: expected an object path or X Y screen pixels"},
+        {"notifications --data-dir " + (dir / "nowhere").string(),
+         "notifications: no data directory at"},
+        {"events --data-dir " + (dir / "nowhere").string(), "events: no event store at"},
+    };
+    for (const Case& c : cases) {
+        Result r = run(c.args);
+        EXPECT_EQ(r.status, 1) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+    }
+    // A script's mistakes stop it before its first frame.
+    Result typo = run("--headless --script " + (dir / "typo.txt").string() + d);
+    EXPECT_EQ(typo.out.find("ran "), std::string::npos) << typo.out;
+}
+
+TEST(CommandLine, HeadlessAloneRunsFiveSecondsAndHelpListsTheExitCodes) {
+    TempDirectory dir;
+    Result r = run("--headless --quiet --data-dir " + dir.path().string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("ran 300 frames (5.00 s of game time)"), std::string::npos) << r.out;
+    Result help = run("--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* code : {"Exit status: 0 ", "; 1 ", "2 a script step failed", "3 a headless"})
+        EXPECT_NE(help.out.find(code), std::string::npos) << code << "\n" << help.out;
+}
+
+// One version: the build's, which the shipped settings and the settings popup show too.
+TEST(CommandLine, VersionIsTheBuildsAndTheSettingsAndPopupAgree) {
+    Result r = run("--version");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string("prankhouse ") + PH_VERSION + "\n");
+    std::ifstream in(kFixtures / ".." / ".." / "data" / "settings.json");
+    EXPECT_EQ(nlohmann::json::parse(in).at("version").get<std::string>(), PH_VERSION);
+    EXPECT_EQ(std::string(SettingsPopup::kBuildVersionText),
+              std::string("Build version: ") + PH_VERSION);
+}
+
+// The terminal shows warnings and errors; --verbose the whole log, which the file always has.
+TEST(CommandLine, TheTerminalIsQuietUnlessVerbose) {
+    TempDirectory dir;
+    const std::string args = "--headless --frames 2 --data-dir " + dir.path().string();
+    Result normal = run(args);
+    EXPECT_EQ(normal.status, 0);
+    EXPECT_EQ(normal.out.find("GA:Init called"), std::string::npos) << normal.out;
+    Result verbose = run(args + " --verbose");
+    EXPECT_NE(verbose.out.find("GA:Init called"), std::string::npos) << verbose.out;
+    std::ifstream logFile(dir.path() / "prankhouse.log");
+    std::string log(std::istreambuf_iterator<char>(logFile), {});
+    EXPECT_NE(log.find("GA:Init called"), std::string::npos) << log;
 }
 
 }  // namespace

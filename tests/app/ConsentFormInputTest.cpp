@@ -60,18 +60,22 @@ TEST_F(ConsentFormInputTest, ManageOptionsIsAPageOfItsOwnWithASwitch) {
     EXPECT_TRUE(tap(Hit::back));
     EXPECT_EQ(page(), Page::consent);
     EXPECT_TRUE(tap(Hit::manage));
-    EXPECT_TRUE(input.state()->personalisedAds);
-    EXPECT_TRUE(tap(Hit::personalisedSwitch));
+    // Opt-in: nothing is switched on before the player chooses.
     EXPECT_FALSE(input.state()->personalisedAds);
+    EXPECT_TRUE(tap(Hit::personalisedSwitch));
+    EXPECT_TRUE(input.state()->personalisedAds);
     EXPECT_EQ(rig.consent.pendingForm(), ConsentFormRig::FormKind::Consent);  // not yet answered
     EXPECT_TRUE(tap(Hit::confirm));
-    EXPECT_EQ(rig.consent.decision(), (SimulatedConsent::Decision{Answer::Manage, false}));
+    EXPECT_EQ(rig.consent.decision(), (SimulatedConsent::Decision{Answer::Manage, true}));
 
-    // The next form starts on its first page with the switch on.
+    // The next form starts on its first page with the switch off again.
     rig.consent.showPrivacyOptionsForm(nullptr);
     rig.poll();
     EXPECT_EQ(page(), Page::privacyOptions);
-    EXPECT_TRUE(input.state()->personalisedAds);
+    EXPECT_FALSE(input.state()->personalisedAds);
+    EXPECT_TRUE(tap(Hit::manage));
+    EXPECT_TRUE(tap(Hit::confirm));
+    EXPECT_EQ(rig.consent.decision(), (SimulatedConsent::Decision{Answer::Manage, false}));
 }
 
 TEST_F(ConsentFormInputTest, PrivacyOptionsCanBeLeftUnchanged) {

@@ -69,8 +69,9 @@ struct BrokenLevel3 {
 
 class ExplorerOnABrokenLevel : public ::testing::TestWithParam<BrokenLevel3> {};
 
-// The explorer finds what a player would: level 3 as it stood before the gate
-// waited for the slingshot, and a win by an order the level does not name.
+// The explorer finds what a player would: level 3 as it stood when Milo could set off
+// before the slingshot landed (it then held him forever), and a win by an order the
+// level does not name.
 TEST_P(ExplorerOnABrokenLevel, ReportsTheRun) {
     TempDirectory root;
     fs::copy(kData, root.path() / "data", fs::copy_options::recursive);
@@ -89,17 +90,14 @@ TEST_P(ExplorerOnABrokenLevel, ReportsTheRun) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExplorerOnABrokenLevel,
     ::testing::Values(
-        BrokenLevel3{"GateOpenBeforeTheSlingshotLands",
-                     {{"\"pinState\": \"LOCK\",\n", ""},
-                      {",\n            {\"target\": \"GatePin\", \"call\": \"ResetPinStatus\", "
-                       "\"component\": \"PinHandler\"}",
-                       ""}},
+        BrokenLevel3{"MiloSneaksBeforeTheSlingshotLands",
+                     {{"\"delayTime\": 1.5,", "\"delayTime\": 0.6,"}},
                      "no outcome: gap 0.1 s: tap SlingPin, tap GatePin: no outcome 20 s after "
                      "the last move"},
         BrokenLevel3{"WinByAnotherOrder",
                      {{"\"intendedSolutions\": [\"tap SlingPin, tap GatePin\"]",
                        "\"intendedSolutions\": [\"tap GatePin\"]"}},
-                     "unintended win: gap 0.1 s: tap SlingPin, wait, tap GatePin"}),
+                     "unintended win: gap 0.1 s: tap SlingPin, tap GatePin"}),
     [](const ::testing::TestParamInfo<BrokenLevel3>& c) { return c.param.name; });
 
 TEST(ExplorerCommandLine, NeedsALevel) {

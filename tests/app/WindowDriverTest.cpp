@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/device/AppVisibility.h"
 #include "engine/device/Screen.h"
 #include "engine/ui/UiSystem.h"
 #include "support/ScopedEnv.h"
@@ -49,6 +50,7 @@ protected:
     int run(std::vector<std::vector<SDL_Event>> script) {
         WindowOptions o;
         o.vsync = false;
+        o.fitToDisplay = false;  // the clicks below are in the 540 x 960 window
         o.frames = script.size() + 5;
         o.afterFrame = [this, script] {
             if (frames < script.size())
@@ -105,6 +107,79 @@ TEST_F(WindowDriverTest, BackKeyPauseAndClosing) {
     EXPECT_EQ(backs, 1);
     EXPECT_EQ(probe->seen, (std::vector<bool>{true, false})) << "once each way, not per event";
     EXPECT_EQ(frames, 3u) << "closing ends the run at once";
+}
+
+// Losing the focus only covers the game; minimising or unmapping hides it, which is what an
+// app-open advert on return asks about.
+TEST_F(WindowDriverTest, HidingIsToldApartFromLosingTheFocus) {
+    struct VisibilityProbe : Component {
+        // How often the window had been hidden, at each pause and each resume.
+        std::vector<int> timesHidden;
+        void onApplicationPause(bool) override {
+            timesHidden.push_back(AppVisibility::timesHidden());
+        }
+    };
+    double clock = 0;
+    AppVisibility::setClock([&] { return clock += 1; });
+    auto* probe = e.createObject("Probe").addComponent<PauseProbe>();
+    auto* visibility = e.createObject("Visibility").addComponent<VisibilityProbe>();
+    EXPECT_EQ(run({{windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
+                   {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_MINIMIZED),
+                    windowEvent(SDL_WINDOWEVENT_RESTORED), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
+                   {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_HIDDEN),
+                    windowEvent(SDL_WINDOWEVENT_SHOWN),
+                    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)}}),
+              0);
+    EXPECT_EQ(probe->seen, (std::vector<bool>{true, false, true, false, true, false}));
+    const int before = visibility->timesHidden.front();
+    EXPECT_EQ(visibility->timesHidden,
+              (std::vector<int>{before, before, before, before + 1, before + 1, before + 2}));
+}
+
+// A window that would not fit (a 1366 x 768 laptop) shrinks at its portrait shape.
+TEST(WindowDriverFit, TheWindowFitsTheUsableAreaAtItsShape) {
+    using S = WindowDriver::Size;
+    struct Case {
+        S wanted, usable, expected;
+    } cases[] = {
+        {{540, 960}, {1920, 1040}, {540, 960}},  // room to spare: as asked
+        {{540, 960}, {1366, 728}, {387, 688}},   // a laptop less its panel and title bar
+        {{540, 1170}, {1366, 728}, {317, 688}},  // the taller phone keeps its shape too
+        {{540, 960}, {300, 2000}, {300, 533}},   // a narrow screen: the width decides
+    };
+    for (const Case& c : cases) {
+        S got = WindowDriver::fitted(c.wanted, c.usable, 40);
+        EXPECT_EQ(got, c.expected) << c.usable.width << " x " << c.usable.height << ": "
+                                   << got.width << " x " << got.height;
+    }
+}
+
+TEST_F(WindowDriverTest, F11AndAltEnterToggleFullscreen) {
+    auto key = [](SDL_Keycode sym, Uint16 mod) {
+        SDL_Event ev{};
+        ev.type = SDL_KEYDOWN;
+        ev.key.keysym.sym = sym;
+        ev.key.keysym.mod = mod;
+        return ev;
+    };
+    std::vector<bool> full;
+    WindowOptions o;
+    o.vsync = false;
+    o.frames = 8;
+    const std::vector<SDL_Event> presses = {key(SDLK_F11, 0), key(SDLK_F11, 0),
+                                            key(SDLK_RETURN, KMOD_LALT), key(SDLK_RETURN, 0)};
+    o.afterFrame = [&] {
+        SDL_Window* w = SDL_GetKeyboardFocus() ? SDL_GetKeyboardFocus() : SDL_GetWindowFromID(1);
+        if (frames > 0 && frames <= presses.size() && w)
+            full.push_back((SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
+        if (frames < presses.size()) {
+            SDL_Event ev = presses[frames];
+            SDL_PushEvent(&ev);
+        }
+        ++frames;
+    };
+    EXPECT_EQ(WindowDriver::run(e, o), 0);
+    EXPECT_EQ(full, (std::vector<bool>{true, false, true, true})) << "plain Enter does nothing";
 }
 
 }  // namespace

@@ -74,6 +74,10 @@ TEST(ScenarioScripts, ThreeStartsOnOneDataDirectoryPlayThrough) {
         ASSERT_EQ(rc, 0) << out;
         ASSERT_TRUE(allStepsDone(out)) << out;
     }
+    // The analytics service would have dropped nothing of what the three runs sent.
+    std::string events;
+    ASSERT_EQ(runGame("events --data-dir " + data.string(), events), 0) << events;
+    EXPECT_NE(events.find(" 0 flagged"), std::string::npos) << events;
     EXPECT_FALSE(pictures.empty());
     for (const fs::path& picture : pictures)
         EXPECT_TRUE(fs::is_regular_file(picture) && fs::file_size(picture) > 0) << picture;

@@ -138,6 +138,7 @@ TEST(SimulatedAnalyticsTest, EventsAreStoredOnceAcrossARestart) {
     {
         SimulatedAnalytics analytics(inDirectory(dir.path()));
         analytics.configureResourceCurrencies({"Coins"});
+        analytics.configureResourceItemTypes({"LevelComplete"});
         analytics.logDesignEvent("Early:Event");  // before initialise: dropped
         analytics.initialise();
         firstSession = analytics.sessionId();
@@ -193,31 +194,71 @@ TEST(SimulatedAnalyticsTest, EventsAreStoredOnceAcrossARestart) {
     EXPECT_NE(log.lines[0].find("Early:Event"), std::string::npos);
 }
 
+// Frames commit about once a second, not once each; flush commits at once. The store holds
+// whole frames' worth of events in the order they were logged.
+TEST(SimulatedAnalyticsTest, PollCommitsAboutOnceASecondAndFlushAtOnce) {
+    LogCapture log;
+    TempDirectory dir;
+    SimulatedAnalytics analytics(inDirectory(dir.path()));
+    analytics.initialise();
+    auto stored = [&] {
+        AnalyticsEventStore store(AnalyticsEventStore::fileIn(dir.path()),
+                                  AnalyticsEventStore::OpenMode::ExistingOnly);
+        return store.count();
+    };
+    int frame = 0;
+    auto runFrames = [&](int count) {
+        for (int i = 0; i < count; ++i, ++frame) {
+            analytics.logDesignEvent("Gameplay:Frame:Tick");
+            analytics.poll(frame / 60.0);
+        }
+    };
+    runFrames(60);  // 0 .. 59/60 s
+    EXPECT_EQ(stored(), 0u);
+    EXPECT_EQ(analytics.queuedEvents(), 60u);
+    runFrames(1);  // the frame at 1 s commits everything so far
+    EXPECT_EQ(stored(), 61u);
+    runFrames(30);
+    EXPECT_EQ(stored(), 61u);
+    EXPECT_EQ(analytics.flush().size(), 30u);  // a pause or a scene change
+    EXPECT_EQ(stored(), 91u);
+    runFrames(29);
+    EXPECT_EQ(stored(), 91u);
+    runFrames(1);  // 2 s: a flush in between leaves poll's rhythm alone
+    EXPECT_EQ(stored(), 121u);
+    EXPECT_TRUE(log.lines.empty());
+}
+
 TEST(SimulatedAnalyticsTest, EventsBreakingTheLimitsAreStoredFlaggedWithAWarning) {
     LogCapture log;
     TempDirectory dir;
     {
         SimulatedAnalytics analytics(inDirectory(dir.path()));
         analytics.configureResourceCurrencies({"Coins"});
+        analytics.configureResourceItemTypes({"LevelComplete"});
         analytics.initialise();
         analytics.logDesignEvent("LevelFail::Retry");
         analytics.logProgressionEvent(AnalyticsService::ProgressionStatus::Fail, "TugTheCord", "",
                                       "Mission3", 0);
         analytics.logResourceEvent(AnalyticsService::ResourceFlow::Source, "Gems", 5.0f,
                                    "LevelComplete", "LevelComplete");
+        // The real service drops an item type it was not told about at start.
+        analytics.logResourceEvent(AnalyticsService::ResourceFlow::Source, "Coins", 5.0f,
+                                   "DailyBonus", "DailyBonus");
         analytics.logAdEvent(static_cast<AnalyticsService::AdAction>(9),
                              AnalyticsService::AdType::Banner, "admob", std::string(65, 'p'));
         analytics.logBusinessEvent("USD", 99, "COINS", "pack", "InAPP", "receipt", "signature");
         analytics.poll(0.0);
     }
     auto events = storedEvents(dir);
-    ASSERT_EQ(events.size(), 5u);
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(events[i].flagged()) << events[i].identifier;
-    EXPECT_FALSE(events[4].flagged());
-    EXPECT_EQ(events[3].fields["action"], "9");
-    ASSERT_EQ(log.lines.size(), 4u);
+    ASSERT_EQ(events.size(), 6u);
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_TRUE(events[i].flagged()) << events[i].identifier;
+    EXPECT_FALSE(events[5].flagged());
+    EXPECT_EQ(events[4].fields["action"], "9");
+    ASSERT_EQ(log.lines.size(), 5u);
     EXPECT_NE(log.lines[0].find("LevelFail::Retry"), std::string::npos);
-    EXPECT_NE(log.lines[2].find("not declared"), std::string::npos);
+    EXPECT_NE(log.lines[2].find("currency: not declared"), std::string::npos);
+    EXPECT_NE(log.lines[3].find("item type: not declared"), std::string::npos);
 }
 
 TEST(SimulatedAnalyticsTest, EventsWaitInTheQueueWhileTheStoreCannotBeOpened) {
@@ -332,6 +373,7 @@ TEST(SimulatedAnalyticsTest, StoreSurvivesAKillInTheMiddleOfABurst) {
             Log::setEchoToStderr(false);
             SimulatedAnalytics analytics(inDirectory(dir.path()));
             analytics.configureResourceCurrencies({"Coins"});
+            analytics.configureResourceItemTypes({"LevelComplete"});
             analytics.initialise();
             for (long frame = 0;; ++frame) {
                 for (std::size_t i = 0; i < eventsPerFrame / 4; ++i) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -189,6 +191,46 @@ TEST_F(SimulatedConsentTest, TheChoiceIsRememberedAcrossRunsUntilReset) {
     EXPECT_EQ(fresh->decision(), std::nullopt);
     update(*fresh);
     EXPECT_EQ(fresh->consentStatus(), ConsentStatus::Required);
+}
+
+// "Obtained" and can-request-ads hold after a refusal too; the personal-data answer does not.
+TEST_F(SimulatedConsentTest, PersonalDataConsentIsThePlayersAnswer) {
+    struct Case {
+        const char* name;
+        Region region;
+        bool underAge;
+        std::optional<Answer> answer;
+        bool personalised;  // for Manage
+        bool consent;
+    };
+    const Case cases[] = {
+        {"not yet asked", Region::EEA, false, std::nullopt, false, false},
+        {"consent", Region::EEA, false, Answer::Consent, false, true},
+        {"do not consent", Region::EEA, false, Answer::DoNotConsent, false, false},
+        {"manage, limited", Region::EEA, false, Answer::Manage, false, false},
+        {"manage, personalised", Region::EEA, false, Answer::Manage, true, true},
+        {"not required", Region::Other, false, std::nullopt, false, true},
+        {"under the age of consent", Region::Other, true, std::nullopt, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir.path() / SimulatedConsent::fileName);
+        auto s = open(c.region);
+        EXPECT_FALSE(s->personalDataConsent()) << "nothing is known before the update";
+        ConsentRequestParameters p;
+        p.tagForUnderAgeOfConsent = c.underAge;
+        update(*s, p);
+        if (c.answer) {
+            Outcome dismissed;
+            loadForm(*s)->show(dismissed.handler());
+            if (*c.answer == Answer::Consent) s->answerConsent();
+            if (*c.answer == Answer::DoNotConsent) s->answerDoNotConsent();
+            if (*c.answer == Answer::Manage) s->answerManage(c.personalised);
+            later(*s);
+            EXPECT_TRUE(s->canRequestAds());
+        }
+        EXPECT_EQ(s->personalDataConsent(), c.consent);
+    }
 }
 
 TEST_F(SimulatedConsentTest, PrivacyOptionsCanBeChangedOrLeftAsTheyAre) {

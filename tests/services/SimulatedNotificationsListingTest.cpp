@@ -63,6 +63,37 @@ TEST(SimulatedNotificationsListingTest, ListsBothServicesSoonestFirstWithoutTheD
     }
 }
 
+TEST(SimulatedNotificationsListingTest, ARefusedPermissionListsNothingAsDeliverable) {
+    TempDirectory dir;
+    {
+        engine::SimulatedNotificationsOptions o;
+        o.dataDirectory = dir.path();
+        o.permission = engine::SimulatedNotificationsOptions::Permission::Refused;
+        o.clock = [] { return kStart; };
+        engine::SimulatedNotifications channels(o);
+        channels.requestPermission(engine::NotificationService::postNotificationsPermission);
+        engine::NotificationChannel channel;
+        channel.id = "channel_id";
+        channels.registerNotificationChannel(channel);
+        engine::Notification n;
+        n.text = "Its time to tease Miss Grove.!";
+        n.fireTime = kStart + 2h;
+        channels.sendNotification(n, "channel_id");
+        engine::SimulatedSimpleNotificationsOptions so;
+        so.dataDirectory = dir.path();
+        so.clock = [] { return kStart; };
+        engine::SimulatedSimpleNotifications simple(so);
+        simple.sendWithAppIcon(24h, "Prank House", "Milo", {}, engine::NotificationIcon::Message);
+    }
+    std::ostringstream out;
+    EXPECT_EQ(engine::printPendingNotifications(dir.path(), out, kStart), 0);
+    EXPECT_NE(out.str().find("notification permission refused: 2 scheduled, none can be delivered"),
+              std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("0 pending notifications"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("Miss Grove"), std::string::npos) << out.str();
+}
+
 TEST(SimulatedNotificationsListingTest, EmptyDirectoryListsNothingAndABrokenFileFails) {
     TempDirectory dir;
     std::ostringstream empty;

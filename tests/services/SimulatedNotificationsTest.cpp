@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -70,11 +71,18 @@ TEST_F(SimulatedNotificationsTest, PermissionFollowsThePlayersAnswer) {
     const std::string post = NotificationService::postNotificationsPermission;
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.permission));
+        std::filesystem::remove(dir.path() / SimulatedNotifications::fileName);
         auto s = open(c.permission);
         EXPECT_EQ(s->hasPermission(post), c.before);
         s->requestPermission(post);
         EXPECT_EQ(s->hasPermission(post), c.afterRequest);
         EXPECT_EQ(s->permissionRequests(), 1);
+        EXPECT_EQ(s->permissionRefused(), !c.afterRequest);
+        // A restart remembers the answer, whatever the player would say if asked again.
+        s = open(Permission::GrantedOnRequest);
+        EXPECT_EQ(s->hasPermission(post), c.afterRequest);
+        s->requestPermission(post);
+        EXPECT_EQ(s->hasPermission(post), c.afterRequest);
     }
 }
 

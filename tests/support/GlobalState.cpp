@@ -21,6 +21,8 @@
 #include "engine/util/Log.h"
 #include "game/ads/AdmobAdManager.h"
 #include "game/ads/SingularPaidEvent.h"
+#include "engine/device/AppVisibility.h"
+#include "game/analytics/ConsentGate.h"
 #include "game/analytics/ConsentWithdrawPopup.h"
 #include "game/analytics/GAHandler.h"
 #include "game/analytics/GARemoteConfig.h"
@@ -150,6 +152,9 @@ GlobalState::Fingerprint GlobalState::fingerprint() {
     PH_GLOBAL(AdmobAdManager::onAdsInitialized_Event);
     PH_GLOBAL(AdmobAdManager::mediationConsentSource);
     PH_GLOBAL(MobileNotificationManager::timeToADD);
+    PH_GLOBAL(static_cast<int>(ConsentGate::step()));
+    PH_GLOBAL(ConsentGate::OnSettled);
+    PH_GLOBAL(ConsentGate::OnAnswerChanged);
 
     PH_GLOBAL(engine::Services::ads());
     PH_GLOBAL(engine::Services::analytics());
@@ -174,6 +179,9 @@ GlobalState::Fingerprint GlobalState::fingerprint() {
     PH_GLOBAL(engine::Application::quitRequested());
     PH_GLOBAL(engine::Application::dataDirectory().string());
     PH_GLOBAL(engine::WebOpener::openerProgram());
+    PH_GLOBAL(engine::AppVisibility::hidden());
+    PH_GLOBAL(engine::AppVisibility::timesHidden());
+    PH_GLOBAL(engine::AppVisibility::hasOwnClock());
 
     for (const char* name : kEnvironment) r.add(name, environment(name));
     return r.entries;
@@ -247,6 +255,8 @@ void GlobalState::resetAll() {
     AdmobAdManager::onAdsInitialized_Event.clear();
     AdmobAdManager::mediationConsentSource = nullptr;
     MobileNotificationManager::timeToADD = 1;
+    ConsentGate::reset();
+    engine::AppVisibility::reset();
 
     for (const auto& [name, value] : launchEnvironment()) {
         if (value)

@@ -35,6 +35,25 @@ AudioClips& Audio::clips() {
     return clips_;
 }
 
+void Audio::replaceBackend(std::unique_ptr<AudioBackend> backend) {
+    if (!backend) return;
+    for (auto& ref : sources_) {
+        AudioSource* s = ref.get();
+        if (!s) continue;
+        auto restart = [&](AudioSource::Voice& v) {
+            backend_->stop(v.id);
+            v.id = backend->start(*v.clip, v.backendLoops, v.appliedVolume);
+            if (paused_ || s->paused_) backend->setPaused(v.id, true);
+        };
+        if (s->main_.clip) restart(s->main_);
+        for (auto& v : s->oneShots_) restart(v);
+    }
+    backend_ = std::move(backend);
+    // Clips the old backend could not decode get another chance.
+    clips_.clear();
+    clips_.setDecoder(backend_.get());
+}
+
 void Audio::setListenerVolume(float volume) {
     listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
 }

@@ -28,6 +28,9 @@ public:
     static Audio* of(const Engine& engine);
 
     AudioBackend& backend() { return *backend_; }
+    // Moves the sound to another backend (the device, opened once the first frame is on
+    // screen): every voice still playing starts again there, from the top of its clip.
+    void replaceBackend(std::unique_ptr<AudioBackend> backend);
     // Follows the engine's data folder.
     AudioClips& clips();
     // Seconds of sound played since start; stands still while paused.

@@ -1,7 +1,5 @@
 #include "engine/audio/AudioClips.h"
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -80,13 +78,7 @@ std::shared_ptr<const AudioClip> AudioClips::load(std::string_view gamePath,
     std::string why;
     std::shared_ptr<AudioClip> clip;
     if (file->extension() == ".wav") {
-        std::ifstream in(*file, std::ios::binary);
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
-        if (!in.bad())
-            clip = AudioClip::fromWav(bytes, std::string(gamePath), why, *file);
-        else
-            why = "could not read the file";
+        clip = AudioClip::fromWavFile(*file, std::string(gamePath), why);
     } else {
         std::vector<float> mono;
         int rate = 0;

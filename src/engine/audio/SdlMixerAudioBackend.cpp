@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -30,26 +31,29 @@ bool SdlMixerAudioBackend::open(std::string* error, int frequency, int chunkSize
         return false;
     };
     if (gMixerInUse) return fail("the mixer is already open elsewhere");
+    std::string missing;
+    mix_ = MixerLibrary::load(missing);
+    if (!mix_) return fail(missing);
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return fail(std::string("no audio device: ") + SDL_GetError());
         initedSubsystem_ = true;
     }
-    if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, 2, chunkSize) != 0) {
+    if (mix_->OpenAudio(frequency, MIX_DEFAULT_FORMAT, 2, chunkSize) != 0) {
         std::string why = std::string("could not open the mixer: ") + Mix_GetError();
         if (initedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         initedSubsystem_ = false;
         return fail(why);
     }
     // OGG support is optional: WAV needs no codec.
-    Mix_Init(MIX_INIT_OGG);
-    channelVoice_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kInitialChannels)),
+    mix_->Init(MIX_INIT_OGG);
+    channelVoice_.assign(static_cast<std::size_t>(mix_->AllocateChannels(kInitialChannels)),
                          kNoVoice);
     open_ = true;
     gMixerInUse = true;
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
+    mix_->QuerySpec(&rate, &format, &channels);
     Log::info("audio: mixer open at " + std::to_string(rate) + " Hz, " + std::to_string(channels) +
               " channels, driver " +
               (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?"));
@@ -58,16 +62,16 @@ bool SdlMixerAudioBackend::open(std::string* error, int frequency, int chunkSize
 
 void SdlMixerAudioBackend::close() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
-    for (auto& [clip, entry] : chunks_) Mix_FreeChunk(entry.second);
+    mix_->HaltChannel(-1);
+    for (auto& [clip, entry] : chunks_) mix_->FreeChunk(entry.second);
     chunks_.clear();
-    for (Mix_Chunk* c : loose_) Mix_FreeChunk(c);
+    for (Mix_Chunk* c : loose_) mix_->FreeChunk(c);
     loose_.clear();
     channelVoice_.clear();
     voiceChannel_.clear();
     looping_.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix_->CloseAudio();
+    mix_->Quit();
     if (initedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     initedSubsystem_ = false;
     open_ = false;
@@ -77,11 +81,11 @@ void SdlMixerAudioBackend::close() {
 Mix_Chunk* SdlMixerAudioBackend::chunkFor(const AudioClip& clip) {
     if (auto it = chunks_.find(&clip); it != chunks_.end()) return it->second.second;
     Mix_Chunk* chunk = nullptr;
-    if (!clip.file().empty()) chunk = Mix_LoadWAV_RW(SDL_RWFromFile(clip.file().c_str(), "rb"), 1);
+    if (!clip.file().empty()) chunk = mix_->LoadWAV_RW(SDL_RWFromFile(clip.file().c_str(), "rb"), 1);
     if (!chunk) {
         // Made in memory, or the file went away: feed the decoded samples.
         auto wav = clip.toWav();
-        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+        chunk = mix_->LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     }
     if (!chunk) {
         Log::error("audio: mixer could not load '" + clip.path() + "': " + Mix_GetError());
@@ -100,11 +104,11 @@ AudioBackend::VoiceId SdlMixerAudioBackend::start(const AudioClip& clip, bool lo
     if (!open_) return kNoVoice;
     Mix_Chunk* chunk = chunkFor(clip);
     if (!chunk) return kNoVoice;
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int channel = mix_->PlayChannel(-1, chunk, loop ? -1 : 0);
     while (channel < 0 && static_cast<int>(channelVoice_.size()) < kMaxChannels) {
-        int count = Mix_AllocateChannels(static_cast<int>(channelVoice_.size()) + kChannelStep);
+        int count = mix_->AllocateChannels(static_cast<int>(channelVoice_.size()) + kChannelStep);
         channelVoice_.resize(static_cast<std::size_t>(count), kNoVoice);
-        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        channel = mix_->PlayChannel(-1, chunk, loop ? -1 : 0);
     }
     if (channel < 0) {
         Log::warning("audio: no free mixer channel for '" + clip.path() + "'");
@@ -120,7 +124,7 @@ AudioBackend::VoiceId SdlMixerAudioBackend::start(const AudioClip& clip, bool lo
     channelVoice_[slot] = id;
     voiceChannel_[id] = channel;
     looping_[id] = loop;
-    Mix_Volume(channel,
+    mix_->Volume(channel,
                static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     return id;
 }
@@ -133,7 +137,7 @@ int SdlMixerAudioBackend::channelOf(VoiceId voice) const {
 void SdlMixerAudioBackend::stop(VoiceId voice) {
     int channel = channelOf(voice);
     if (channel < 0) return;
-    Mix_HaltChannel(channel);
+    mix_->HaltChannel(channel);
     channelVoice_[static_cast<std::size_t>(channel)] = kNoVoice;
     voiceChannel_.erase(voice);
     looping_.erase(voice);
@@ -157,15 +161,15 @@ void SdlMixerAudioBackend::setPaused(VoiceId voice, bool paused) {
     int channel = channelOf(voice);
     if (channel < 0) return;
     if (paused)
-        Mix_Pause(channel);
+        mix_->Pause(channel);
     else
-        Mix_Resume(channel);
+        mix_->Resume(channel);
 }
 
 void SdlMixerAudioBackend::setVolume(VoiceId voice, float volume) {
     int channel = channelOf(voice);
     if (channel < 0) return;
-    Mix_Volume(channel,
+    mix_->Volume(channel,
                static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
@@ -175,19 +179,19 @@ bool SdlMixerAudioBackend::decode(const std::filesystem::path& file, std::vector
         error = "the mixer is not open";
         return false;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
+    Mix_Chunk* chunk = mix_->LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
     if (!chunk) {
         error = Mix_GetError();
         return false;
     }
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
+    mix_->QuerySpec(&rate, &format, &channels);
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS, 1, rate) <
         0) {
         error = SDL_GetError();
-        Mix_FreeChunk(chunk);
+        mix_->FreeChunk(chunk);
         return false;
     }
     std::vector<Uint8> buffer(static_cast<std::size_t>(chunk->alen) *
@@ -195,7 +199,7 @@ bool SdlMixerAudioBackend::decode(const std::filesystem::path& file, std::vector
     std::memcpy(buffer.data(), chunk->abuf, chunk->alen);
     cvt.buf = buffer.data();
     cvt.len = static_cast<int>(chunk->alen);
-    Mix_FreeChunk(chunk);
+    mix_->FreeChunk(chunk);
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
         error = SDL_GetError();
         return false;

@@ -11,6 +11,8 @@ struct Mix_Chunk;
 
 namespace engine {
 
+struct MixerLibrary;
+
 // Sound through SDL2_mixer: every voice, music included, is a chunk on a
 // mixer channel. The mixer is process-wide, so one of these is open at a time.
 class SdlMixerAudioBackend : public AudioBackend {
@@ -42,6 +44,7 @@ private:
     Mix_Chunk* chunkFor(const AudioClip& clip);
     int channelOf(VoiceId voice) const;
 
+    const MixerLibrary* mix_ = nullptr;  // set by open
     bool open_ = false;
     bool initedSubsystem_ = false;
     // Clips are held so their address cannot be reused by another while a chunk is cached.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -78,8 +79,15 @@ private:
     friend class Object;
     friend class DataLoader;
 
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+
     Object* object_ = nullptr;
     const ComponentType* type_ = nullptr;
+    // Where the engine keeps it: its place among all components and among those
+    // with per-frame work, so joining and leaving cost the same in any scene.
+    std::size_t slot_ = kNoSlot;
+    std::size_t frameSlot_ = kNoSlot;
+    bool hasFrameWork_ = true;
     bool enabled_ = true;
     bool created_ = false;
     bool activeNow_ = false;

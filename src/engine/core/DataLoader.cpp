@@ -254,6 +254,7 @@ std::unique_ptr<Object> DataLoader::Build::instanceOf(const std::string& templat
 std::unique_ptr<Object> DataLoader::Build::object(const json& j, const std::string& ptr,
                                                   const std::string& file, Object* fileRoot,
                                                   std::vector<Object*>* sceneRoots) {
+    // Mistakes found before the object exists are reported from the same context.
     LoadContext ctx = context(file, fileRoot, sceneRoots);
     if (!j.is_object()) {
         ctx.error(ptr, "expected an object, found " + describeJsonType(j));
@@ -278,9 +279,8 @@ std::unique_ptr<Object> DataLoader::Build::object(const json& j, const std::stri
         obj->live_ = false;
     }
     // References written in this file resolve from the top of this file's tree.
-    Object* root = fileRoot ? fileRoot : (sceneRoots ? nullptr : obj.get());
-    LoadContext own = context(file, root, sceneRoots);
-    applyKeys(*obj, j, ptr, own, isInstance, sceneRoots);
+    ctx.root = fileRoot ? fileRoot : (sceneRoots ? nullptr : obj.get());
+    applyKeys(*obj, j, ptr, ctx, isInstance, sceneRoots);
     return obj;
 }
 
@@ -395,6 +395,7 @@ void DataLoader::Build::applyComponent(Object& o, const json& j, const std::stri
                 target = c;
                 break;
             }
+    // Only a component set again (an override) can hold fixups of an earlier value.
     const bool overriding = target != nullptr;
     if (!target) {
         if (!type->create) {
@@ -405,13 +406,17 @@ void DataLoader::Build::applyComponent(Object& o, const json& j, const std::stri
         auto made = Registry::instance().create(*type);
         target = o.addComponent(std::move(made));
     }
-    placed.push_back({target, ctx.file, ptr});
-    LoadContext fieldCtx = ctx;
-    fieldCtx.owner = target;
+    // Looked at again after the build: types with parallel arrays, and all when validating.
+    if (!type->parallelArrays.empty() || loader.authoringChecks_)
+        placed.push_back({target, ctx.file, ptr});
+    // The fields' context is this one with the owner set, put back as it was afterwards.
+    Component* const outerOwner = ctx.owner;
+    std::string outerField = std::move(ctx.field);
     for (auto& [key, v] : j.items()) {
         if (key == "type") continue;
         std::string p = jsonPointerChild(ptr, key);
         if (key == "enabled") {
+            ctx.owner = outerOwner;
             bool en = true;
             if (FieldCodec<bool>::read(v, p, ctx, en)) target->enabled_ = en;
             continue;
@@ -421,10 +426,13 @@ void DataLoader::Build::applyComponent(Object& o, const json& j, const std::stri
             ctx.error(p, "unknown field '" + key + "' of " + typeName);
             continue;
         }
-        fieldCtx.field = key;
-        if (overriding) fieldCtx.dropFixups(target, key);
-        f->set(*target, v, p, fieldCtx);
+        ctx.owner = target;
+        ctx.field = key;
+        if (overriding) ctx.dropFixups(target, key);
+        f->set(*target, v, p, ctx);
     }
+    ctx.owner = outerOwner;
+    ctx.field = std::move(outerField);
 }
 
 void DataLoader::Build::resolveFixups() {

@@ -50,13 +50,14 @@ Object& Engine::adopt(std::unique_ptr<Object> tree, Object* parent) {
         parent->children_.push_back(std::move(tree));
     else
         roots_.push_back(std::move(tree));
-    // The tree goes live: its components join the frame and get their hooks.
+    // The tree goes live: its components join the frame, then get their hooks
+    // tree-wide, every creation before any activation.
     std::vector<Object*> stack{&ref};
     while (!stack.empty()) {
         Object* o = stack.back();
         stack.pop_back();
         o->live_ = true;
-        for (auto& c : o->components_) componentAdded(*c);
+        for (auto& c : o->components_) enlist(*c);
         for (auto& ch : o->children_) stack.push_back(ch.get());
     }
     refreshTree(ref);
@@ -64,9 +65,49 @@ Object& Engine::adopt(std::unique_ptr<Object> tree, Object* parent) {
 }
 
 void Engine::componentAdded(Component& c) {
-    if (std::find(components_.begin(), components_.end(), &c) == components_.end())
-        components_.push_back(&c);
+    enlist(c);
     refreshComponent(c);
+}
+
+void Engine::enlist(Component& c) {
+    if (c.slot_ != Component::kNoSlot) return;
+    c.slot_ = components_.size();
+    components_.push_back(&c);
+    if (c.hasFrameWork_) {
+        c.frameSlot_ = perFrame_.size();
+        perFrame_.push_back(&c);
+    }
+}
+
+void Engine::delist(Component& c) {
+    if (c.slot_ != Component::kNoSlot) {
+        components_[c.slot_] = nullptr;
+        c.slot_ = Component::kNoSlot;
+        ++deadComponents_;
+    }
+    if (c.frameSlot_ != Component::kNoSlot) {
+        perFrame_[c.frameSlot_] = nullptr;
+        c.frameSlot_ = Component::kNoSlot;
+        ++deadPerFrame_;
+    }
+}
+
+void Engine::compact() {
+    if (walking_ > 0) return;
+    auto squeeze = [](std::vector<Component*>& list, std::size_t& dead,
+                      std::size_t Component::*slot) {
+        if (dead == 0) return;
+        std::size_t to = 0;
+        for (Component* c : list)
+            if (c) {
+                c->*slot = to;
+                list[to++] = c;
+            }
+        list.resize(to);
+        dead = 0;
+    };
+    squeeze(components_, deadComponents_, &Component::slot_);
+    squeeze(perFrame_, deadPerFrame_, &Component::frameSlot_);
 }
 
 bool Engine::wantsActive(const Component& c) const {
@@ -203,9 +244,11 @@ void Engine::destroyNow(Object& object) {
             if (c->created_) c->onDestroyed();
         }
     for (Object* o : objs) o->destroyed_ = true;
-    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
     for (Object* o : objs) {
-        for (auto& c : o->components_) c->expire();
+        for (auto& c : o->components_) {
+            delist(*c);
+            c->expire();
+        }
         o->expire();
     }
     std::unique_ptr<Object> owned = detach(object);
@@ -221,7 +264,7 @@ void Engine::destroyPending() {
         for (auto& r : comps)
             if (Component* c = r.get()) {
                 destroyComponentNow(*c);
-                std::erase(components_, c);
+                delist(*c);
                 Object& o = c->object();
                 c->expire();
                 std::erase_if(o.components_, [c](auto& p) { return p.get() == c; });
@@ -231,6 +274,7 @@ void Engine::destroyPending() {
         for (auto& r : objs)
             if (Object* o = r.get()) destroyNow(*o);
     }
+    compact();
 }
 
 void Engine::runFirstFrames() {
@@ -245,11 +289,14 @@ void Engine::runFirstFrames() {
 }
 
 void Engine::runPerFrame() {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->activeNow_ && !c->destroyed_) c->onFrame();
+    // Components that join during the walk wait for the next frame.
+    ++walking_;
+    const std::size_t n = perFrame_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = perFrame_[i];
+        if (c && c->started_ && c->activeNow_ && !c->destroyed_) c->onFrame();
     }
+    --walking_;
 }
 
 void Engine::runFixedSteps() {
@@ -294,9 +341,10 @@ void Engine::frame(float unscaledDelta) {
 }
 
 void Engine::applicationPause(bool paused) {
+    pauseChanged_.notify(paused);
     std::vector<Ref<Component>> comps;
     for (Component* c : components_)
-        if (c->activeNow_) comps.emplace_back(c);
+        if (c && c->activeNow_) comps.emplace_back(c);
     for (auto& r : comps)
         if (Component* c = r.get()) c->onApplicationPause(paused);
 }
@@ -337,6 +385,7 @@ bool Engine::loadSceneNow(std::string_view scenePath, std::vector<DataError>* er
         if (errors) errors->insert(errors->end(), local.begin(), local.end());
         return false;
     }
+    sceneChanging_.notify();
     // The old scene goes, apart from what survives scene loads.
     std::vector<Object*> old;
     for (auto& r : roots_)
@@ -356,12 +405,11 @@ bool Engine::loadSceneNow(std::string_view scenePath, std::vector<DataError>* er
             Object* x = stack.back();
             stack.pop_back();
             x->live_ = true;
-            for (auto& c : x->components_)
-                if (std::find(components_.begin(), components_.end(), c.get()) == components_.end())
-                    components_.push_back(c.get());
+            for (auto& c : x->components_) enlist(*c);
             for (auto& ch : x->children_) stack.push_back(ch.get());
         }
     }
+    compact();
     std::vector<Ref<Object>> refs(adopted.begin(), adopted.end());
     for (auto& r : refs)
         if (Object* o = r.get()) refreshTree(*o);

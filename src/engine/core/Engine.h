@@ -14,6 +14,7 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneLoad.h"
 #include "engine/core/Time.h"
+#include "engine/util/Multicast.h"
 
 namespace engine {
 
@@ -57,6 +58,10 @@ public:
     // One frame of unscaledDelta seconds.
     void frame(float unscaledDelta);
     void applicationPause(bool paused);
+    // After a new scene has been read and before the old one goes.
+    Multicast<>& sceneChanging() { return sceneChanging_; }
+    // The application went to the background (true) or came back, before the components hear.
+    Multicast<bool>& pauseChanged() { return pauseChanged_; }
 
     void addSystem(EngineSystem* system);
     // The engine's system of a kind (the latest added), or null.
@@ -89,7 +94,9 @@ public:
         return out;
     }
     std::size_t objectCount() const;
-    std::size_t componentCount() const { return components_.size(); }
+    std::size_t componentCount() const { return components_.size() - deadComponents_; }
+    // Those whose class has per-frame work: the ones the frame calls.
+    std::size_t frameComponentCount() const { return perFrame_.size() - deadPerFrame_; }
 
     // Internal to the engine layer.
     void refreshTree(Object& root);
@@ -110,6 +117,11 @@ private:
     void deactivate(Component& c);
     bool wantsActive(const Component& c) const;
     void collect(Object& o, std::vector<Ref<Component>>& out);
+    // Joining and leaving the frame: constant time; leaving leaves a gap that
+    // compact() closes once nothing walks the lists.
+    void enlist(Component& c);
+    void delist(Component& c);
+    void compact();
     std::unique_ptr<Object> detach(Object& object);
 
     Time time_;
@@ -117,7 +129,12 @@ private:
     DelayedCalls delayed_;
     DataLoader loader_;
     std::vector<std::unique_ptr<Object>> roots_;
+    // In the order they joined; null where one left since the last compact().
     std::vector<Component*> components_;
+    std::vector<Component*> perFrame_;
+    std::size_t deadComponents_ = 0;
+    std::size_t deadPerFrame_ = 0;
+    int walking_ = 0;  // per-frame calls or pause hooks under way
     std::vector<Ref<Component>> pendingFirstFrame_;
     std::vector<Ref<Object>> pendingDestroy_;
     std::vector<Ref<Component>> pendingComponentDestroy_;
@@ -129,6 +146,8 @@ private:
     std::vector<std::shared_ptr<SceneLoad>> sceneLoads_;
     std::vector<EngineSystem*> systems_;
     std::string sceneName_;
+    Multicast<> sceneChanging_;
+    Multicast<bool> pauseChanged_;
     double fixedAccumulator_ = 0;
     Engine* previous_ = nullptr;
 };

@@ -89,6 +89,8 @@ void Object::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
     c.type_ = Registry::instance().typeOf(c);
+    // A type known only through a registered base may add per-frame work of its own.
+    c.hasFrameWork_ = !c.type_ || c.type_->cppType != typeid(c) || c.type_->hasFrameWork;
     components_.push_back(std::move(component));
     if (live_) engine_.componentAdded(c);
 }

@@ -195,6 +195,8 @@ public:
     std::vector<std::vector<std::string>> parallelArrays;
     std::vector<const ComponentType*> bases;
     bool (*isInstance)(const Component&) = nullptr;
+    // The class (or a base below Component) overrides onFrame; the engine calls only those.
+    bool hasFrameWork = true;
 
     const FieldEntry<Component>* field(std::string_view n) const;
     const OperationInfo* operation(std::string_view n) const;
@@ -353,6 +355,8 @@ private:
         if constexpr (!std::is_abstract_v<T>)
             type.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
         type.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        // &T::onFrame names the class of the final overrider, Component when there is none.
+        type.hasFrameWork = !std::is_same_v<decltype(&T::onFrame), void (Component::*)()>;
         TypeBuilder<T> b(type, r);
         reinterpret_cast<void (*)(TypeBuilder<T>&)>(describe)(b);
     }

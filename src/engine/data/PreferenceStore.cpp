@@ -5,6 +5,7 @@
 #include <atomic>
 #include <limits>
 
+#include "engine/data/WalCheckpointer.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -103,14 +104,24 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file) : file_(file
     try {
         // Another process (a command-line listing, say) may hold the file briefly.
         sqlite3_busy_timeout(db_, 2000);
-        // WAL with synchronous=FULL syncs the log on every commit: one fsync per
-        // write, and a commit that returned survives a power cut. The log is
-        // replayed on the next open after a crash.
-        if (pragmaText("PRAGMA journal_mode=WAL") != "wal") {
-            // The rollback journal with synchronous=FULL is just as durable, only slower.
+        // What each setting can lose. A commit in WAL mode is in the log (the
+        // kernel's page cache) when sqlite3_step returns, so a killed process
+        // loses no write that returned, at any synchronous level: the next open
+        // replays the log. Only a power cut or a kernel crash can lose what the
+        // disk has not got yet. FULL buys that by an fsync inside every write,
+        // which stalled frames up to 90 ms on a busy disk. NORMAL leaves the
+        // commit unsynced and the checkpointer thread syncs the log, then the
+        // file, right after each write: a power cut loses at most the writes of
+        // the last moments before it (normally well within a frame), and always
+        // whole writes, never a damaged file. The rollback journal has no such
+        // split, so without WAL every commit syncs itself as before.
+        const bool wal = pragmaText("PRAGMA journal_mode=WAL") == "wal";
+        if (wal) {
+            exec("PRAGMA synchronous=NORMAL");
+        } else {
             Log::info("PreferenceStore: " + file.string() + " keeps a rollback journal");
+            exec("PRAGMA synchronous=FULL");
         }
-        exec("PRAGMA synchronous=FULL");
         exec(
             "CREATE TABLE IF NOT EXISTS preferences ("
             " key TEXT PRIMARY KEY NOT NULL,"
@@ -132,6 +143,7 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file) : file_(file
             prepare("INSERT OR REPLACE INTO preferences (key, kind, value) VALUES (?1, ?2, ?3)");
         delete_ = prepare("DELETE FROM preferences WHERE key = ?1");
         deleteAll_ = prepare("DELETE FROM preferences");
+        if (wal) checkpointer_ = std::make_unique<WalCheckpointer>(file);
     } catch (...) {
         for (sqlite3_stmt* stmt : {select_, upsert_, delete_, deleteAll_}) sqlite3_finalize(stmt);
         sqlite3_close(db_);
@@ -142,6 +154,8 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file) : file_(file
 
 PreferenceStore::~PreferenceStore() {
     if (current() == this) setCurrent(nullptr);
+    // Its last sync first; the connection that closes last removes the log.
+    checkpointer_.reset();
     for (sqlite3_stmt* stmt : {select_, upsert_, delete_, deleteAll_}) sqlite3_finalize(stmt);
     sqlite3_close(db_);
 }
@@ -182,9 +196,14 @@ void PreferenceStore::runWrite(sqlite3_stmt* stmt, std::string_view key, const c
         Log::error("PreferenceStore: " + std::string(what) + " '" + std::string(key) +
                    "' failed in " + file_.string() + ": " + sqlite3_errmsg(db_));
         writesFailing_ = true;
-    } else {
-        writesFailing_ = false;
+        return;
     }
+    writesFailing_ = false;
+    if (checkpointer_) checkpointer_->request();
+}
+
+void PreferenceStore::waitDurable() {
+    if (checkpointer_) checkpointer_->waitIdle();
 }
 
 int PreferenceStore::getInt(std::string_view key, int defaultValue) const {
@@ -273,6 +292,11 @@ void PreferenceStore::deleteAll() {
 }
 
 void PreferenceStore::flush() {
+    if (checkpointer_) {
+        // The fold and its syncs run on the checkpointer's thread, not in the caller's frame.
+        checkpointer_->request();
+        return;
+    }
     std::lock_guard lock(mutex_);
     if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) !=
         SQLITE_OK) {

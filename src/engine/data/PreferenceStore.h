@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -18,9 +19,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+class WalCheckpointer;
+
 // The saved key-value preferences: one SQLite file, values of three kinds
 // (32-bit int, 32-bit float, string). Each write is its own committed
-// transaction, so nothing already written is lost to a crash or power cut.
+// transaction, so nothing already written is lost when the process dies; the
+// sync that makes it safe from a power cut runs on a thread of its own.
 // A key holds one kind at a time; reading it as another kind gives the default.
 class PreferenceStore {
 public:
@@ -42,9 +46,12 @@ public:
     void deleteKey(std::string_view key);
     void deleteAll();
 
-    // Writes are durable already; this also folds the write-ahead log into the
-    // main file so the file alone holds everything.
+    // Asks for the write-ahead log to be folded into the main file and synced, so
+    // the file alone holds everything, power cut or not. Does not wait for the disk;
+    // waitDurable does.
     void flush();
+    // Blocks until every write and flush so far is safe from a power cut (tests, exit).
+    void waitDurable();
 
     const std::filesystem::path& file() const { return file_; }
     // True while the last write failed (a read-only or full disk): the game must not
@@ -72,6 +79,8 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
+    // Null when the file keeps a rollback journal: then each commit syncs itself.
+    std::unique_ptr<WalCheckpointer> checkpointer_;
     // One connection and its statements are shared; a service thread may read too.
     mutable std::mutex mutex_;
     std::atomic<bool> writesFailing_{false};

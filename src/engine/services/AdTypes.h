@@ -27,6 +27,8 @@ constexpr std::string_view adFormatName(AdFormat format) {
 
 struct AdRequest {
     std::vector<std::string> keywords;
+    // The player has not allowed personalised advertising: serve limited adverts only.
+    bool nonPersonalised = false;
 };
 
 // `message` is the service's error text ("NoFill", "Offline", "InternalError", ...).

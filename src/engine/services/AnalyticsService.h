@@ -64,6 +64,8 @@ public:
     // Resource currencies must be declared before they are used, as the real service requires;
     // call before initialise.
     virtual void configureResourceCurrencies(std::vector<std::string> currencies) = 0;
+    // Likewise the item types of resource events.
+    virtual void configureResourceItemTypes(std::vector<std::string> itemTypes) = 0;
 
     // Starts a session and asks the server for remote configuration. Events logged before the
     // first initialise are dropped, as the real client drops them.

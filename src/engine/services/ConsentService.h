@@ -65,6 +65,10 @@ public:
     virtual bool canRequestAds() const = 0;
     virtual bool isConsentFormAvailable() const = 0;
     virtual PrivacyOptionsRequirementStatus privacyOptionsRequirementStatus() const = 0;
+    // Whether personal data may be used for advertising: the player consented to it where
+    // consent is required, or consent is not required at all. False while nothing is known,
+    // after a refusal and for a user tagged under the age of consent.
+    virtual bool personalDataConsent() const = 0;
 
     virtual void requestConsentInfoUpdate(const ConsentRequestParameters& parameters,
                                           ConsentCompletion onUpdated) = 0;

@@ -1,8 +1,10 @@
 #include "engine/util/Log.h"
 
-#include "engine/util/RegularFile.h"
+#include <chrono>
 
+#include "engine/util/RegularFile.h"
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <mutex>
 
@@ -13,6 +15,7 @@ struct LogState {
     std::mutex mutex;
     std::ofstream file;
     bool echo = true;
+    Log::Level least = Log::Level::Warning;
     Log::Sink sink;
 };
 
@@ -30,6 +33,26 @@ const char* prefix(Log::Level level) {
         default:
             return "";
     }
+}
+
+// "2026-12-24 16:33:01.123 ", local time.
+std::string timestamp() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t t = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[40];
+    const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    std::snprintf(text + n, sizeof text - n, ".%03d ", static_cast<int>(ms));
+    return text;
+}
+
+std::filesystem::path numbered(const std::filesystem::path& file, int n) {
+    std::filesystem::path p = file;
+    p += "." + std::to_string(n);
+    return p;
 }
 
 }  // namespace
@@ -50,9 +73,9 @@ void Log::write(Level level, std::string_view line) {
     Sink sink;
     {
         std::lock_guard lock(s.mutex);
-        if (s.echo) std::fprintf(stderr, "%s\n", text.c_str());
+        if (s.echo && level >= s.least) std::fprintf(stderr, "%s\n", text.c_str());
         if (s.file.is_open()) {
-            s.file << text << '\n';
+            s.file << timestamp() << text << '\n';
             s.file.flush();
         }
         sink = s.sink;
@@ -60,13 +83,21 @@ void Log::write(Level level, std::string_view line) {
     if (sink) sink(level, text);
 }
 
-bool Log::openFile(const std::filesystem::path& file) {
+bool Log::openFile(const std::filesystem::path& file, int keepOld) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     if (s.file.is_open()) s.file.close();
     std::string moved;
     const bool clear = RegularFile::clearWay(file, moved);
-    if (clear) s.file.open(file, std::ios::app);
+    if (clear && keepOld > 0) {
+        std::error_code ec;
+        std::filesystem::remove(numbered(file, keepOld), ec);
+        for (int n = keepOld - 1; n >= 1; --n)
+            if (std::filesystem::exists(numbered(file, n), ec))
+                std::filesystem::rename(numbered(file, n), numbered(file, n + 1), ec);
+        if (std::filesystem::exists(file, ec)) std::filesystem::rename(file, numbered(file, 1), ec);
+    }
+    if (clear) s.file.open(file, keepOld > 0 ? std::ios::trunc : std::ios::app);
     if (!moved.empty()) {
         std::string text(prefix(Level::Warning));
         text.append("the log was not a regular file; moved to ").append(moved);
@@ -74,6 +105,12 @@ bool Log::openFile(const std::filesystem::path& file) {
         if (s.file.is_open()) s.file << text << '\n';
     }
     return s.file.is_open();
+}
+
+void Log::setStderrLevel(Level least) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.least = least;
 }
 
 void Log::closeFile() {

@@ -6,13 +6,17 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "game/core/Singleton.h"
 #include "engine/util/Subscription.h"
 #include "game/ads/AdLoadingStatus.h"
+#include "game/ads/AppOpenAdSlot.h"
+#include "game/ads/BannerAdSlot.h"
+#include "game/ads/InterstitialAdSlot.h"
+#include "game/ads/RewardedAdSlot.h"
+#include "game/ads/SecondInterstitialAdSlot.h"
 #include "game/analytics/AdEventAction.h"
 #include "game/analytics/AdEventError.h"
 #include "game/analytics/AdEventType.h"
@@ -28,12 +32,22 @@ class FirebaseAdmobPaidAdEvents;
 // The one advertising component: two interstitial slots, a rewarded slot, a banner and an
 // app-open advert behind the mediated ads service. Everything here runs on the main thread;
 // service callbacks that arrive on another thread are carried over first.
+// The one advertising component: two interstitial slots, a rewarded slot, a banner and an
+// app-open advert behind the mediated ads service, one slot class each. Everything here runs on
+// the main thread; service callbacks that arrive on another thread are carried over first.
 class AdmobAdManager : public engine::Component, public Singleton<AdmobAdManager> {
+    // Declared first: the fields below name the slots' state as the rest of the game reads it.
+    InterstitialAdSlot firstInterstitial_{*this};
+    SecondInterstitialAdSlot secondInterstitial_{*this};
+    RewardedAdSlot rewarded_{*this};
+    BannerAdSlot banner_{*this};
+    AppOpenAdSlot appOpen_{*this};
+
 public:
     using OnRewardedAdReady = std::function<void()>;
-    using OnRewardUser = std::function<void()>;
+    using OnRewardUser = RewardedAdSlot::OnRewardUser;
     using OnAdsInitialized = std::function<void()>;
-    using Clock = std::chrono::system_clock;
+    using Clock = AppOpenAdSlot::Clock;
 
     using AdsInitializedEvent = engine::Multicast<>;
 
@@ -44,29 +58,29 @@ public:
     std::string secondInterstitialAdID;
     std::string rewardedAdID;
     bool IS_ADMOB_INITIALIZED = false;
-    bool IS_REWARDED_AD_REQUEST_SEND = false;
-    bool IS_IAD_AD_REQUEST_SEND = false;
-    bool IS_SecIAD_AD_REQUEST_SEND = false;
+    bool& IS_REWARDED_AD_REQUEST_SEND = rewarded_.inFlight;
+    bool& IS_IAD_AD_REQUEST_SEND = firstInterstitial_.inFlight;
+    bool& IS_SecIAD_AD_REQUEST_SEND = secondInterstitial_.inFlight;
     bool IS_BANNER_AD_SHOW = false;
-    std::shared_ptr<engine::AppOpenAd> appOpenAd;
-    bool IS_APPOPEN_AD_REQUEST_SEND = false;
-    Clock::time_point appOpenLoadTime{};
-    bool showAppOpenOnLoad = false;
-    bool isAppOpenAdShowing = false;
-    bool pausedWhileAdShowing = false;
-    std::shared_ptr<engine::InterstitialAd> interstitial;
-    std::shared_ptr<engine::InterstitialAd> secinterstitial;
-    std::shared_ptr<engine::RewardedAd> rewardBasedVideo;
-    std::shared_ptr<engine::BannerView> bannerView;
-    std::string latestInterstitialError;
-    std::string latestSecInterstitialError;
-    std::string latestRewardedErrorMessage;
-    std::string currentRewardedVideoPlacement = "RewardedPlacemnetTimer";
+    std::shared_ptr<engine::AppOpenAd>& appOpenAd = appOpen_.handle;
+    bool& IS_APPOPEN_AD_REQUEST_SEND = appOpen_.inFlight;
+    Clock::time_point& appOpenLoadTime = appOpen_.loadTime;
+    bool& showAppOpenOnLoad = appOpen_.showOnLoad;
+    bool& isAppOpenAdShowing = appOpen_.showing;
+    bool& pausedWhileAdShowing = appOpen_.pausedWhileAdShowing;
+    std::shared_ptr<engine::InterstitialAd>& interstitial = firstInterstitial_.handle;
+    std::shared_ptr<engine::InterstitialAd>& secinterstitial = secondInterstitial_.handle;
+    std::shared_ptr<engine::RewardedAd>& rewardBasedVideo = rewarded_.handle;
+    std::shared_ptr<engine::BannerView>& bannerView = banner_.view;
+    std::string& latestInterstitialError = firstInterstitial_.latestError;
+    std::string& latestSecInterstitialError = secondInterstitial_.latestError;
+    std::string& latestRewardedErrorMessage = rewarded_.latestErrorMessage;
+    std::string& currentRewardedVideoPlacement = rewarded_.currentPlacement;
     engine::Ref<FirebaseAdmobPaidAdEvents> paidEvents;
     static inline OnRewardedAdReady onRewardedAdReadyEvent;
-    OnRewardUser onRewardUserEvent;
-    std::function<void()> OnRewardedAdDisplayedCallback;
-    AdLoadingStatus bAdStatus = AdLoadingStatus::NotLoaded;
+    OnRewardUser& onRewardUserEvent = rewarded_.onRewardUserEvent;
+    std::function<void()>& OnRewardedAdDisplayedCallback = rewarded_.onDisplayedCallback;
+    AdLoadingStatus& bAdStatus = banner_.status;
     static inline AdsInitializedEvent onAdsInitialized_Event;
     bool isFullScreenAdShowing = false;
     bool isBannerShowing = false;
@@ -137,56 +151,27 @@ public:
     void onDestroyed() override;
 
 private:
-    struct InterstitialSlot;
-    struct RewardHandback;
-    static const InterstitialSlot firstSlot_;
-    static const InterstitialSlot secondSlot_;
-
-    // Brings a service callback to the manager on the main thread; made on the main thread.
-    struct MainThreadHop {
-        engine::Ref<AdmobAdManager> manager;
-        engine::AdsService* service = nullptr;
-        std::thread::id mainThread;
-        // At once when already on the main thread, else in the next frame.
-        void now(std::function<void(AdmobAdManager&)> work) const;
-        void nextFrame(std::function<void(AdmobAdManager&)> work) const;
-    };
-    MainThreadHop hop();
-
-    void loadInterstitialSlot(const InterstitialSlot& slot);
-    void showInterstitialSlot(const InterstitialSlot& slot);
-    bool slotReady(const InterstitialSlot& slot) const;
-    void interstitialLoaded(const InterstitialSlot& slot,
-                            std::shared_ptr<engine::InterstitialAd> ad,
-                            std::optional<engine::AdError> error);
-    void bindInterstitial(const InterstitialSlot& slot,
-                          const std::shared_ptr<engine::InterstitialAd>& ad);
-
-    void rewardedLoaded(std::shared_ptr<engine::RewardedAd> ad,
-                        std::optional<engine::AdError> error);
-    void BindRewardedEvents(const std::shared_ptr<engine::RewardedAd>& rewardBasedVideos);
-    void showRewarded(std::shared_ptr<RewardHandback> handback);
-    void giveReward(const std::shared_ptr<RewardHandback>& handback);
-
-    void bannerLoaded(const std::shared_ptr<engine::BannerView>& view);
-    void bannerLoadFailed(const std::shared_ptr<engine::BannerView>& view,
-                          const engine::AdError& error);
-    void bannerClicked(const std::shared_ptr<engine::BannerView>& view);
-    void bannerClosed(const std::shared_ptr<engine::BannerView>& view);
-    void retireBanner(const std::shared_ptr<engine::BannerView>& view);
-
-    void appOpenLoaded(std::shared_ptr<engine::AppOpenAd> ad, std::optional<engine::AdError> error);
-    void BindAppOpenEvents(const std::shared_ptr<engine::AppOpenAd>& ad);
-    void appOpenGone(const std::shared_ptr<engine::FullScreenAd>& ad);
-    void dropIfRetired(const std::shared_ptr<engine::FullScreenAd>& ad);
+    friend class InterstitialAdSlot;
+    friend class RewardedAdSlot;
+    friend class BannerAdSlot;
+    friend class AppOpenAdSlot;
 
     void initializationComplete(const std::vector<engine::AdapterStatus>& adapters);
+    // The consent step has settled: start the adverts, or not for this run.
+    void consentAllows(bool allowed);
+    // The player's answer changed: each network hears the new one.
+    void resendConsent();
+
+    // What every advert request of this run carries.
+    engine::AdRequest adRequest() const;
 
     // A slot's handle is replaced or dropped; an advert on screen lives until it closes.
     void retire(const std::shared_ptr<engine::FullScreenAd>& ad);
+    void dropIfRetired(const std::shared_ptr<engine::FullScreenAd>& ad);
     void putOnScreen(const std::shared_ptr<engine::FullScreenAd>& ad);
     // The advert has closed or failed to show.
     void offScreen(const std::shared_ptr<engine::FullScreenAd>& ad);
+    void dropFromScreen(engine::AdFormat format);
     bool holdsInSlot(const engine::FullScreenAd* ad) const;
     bool onScreen(const std::shared_ptr<engine::FullScreenAd>& ad) const;
     void refreshFullScreenFlag();
@@ -195,9 +180,11 @@ private:
 
     engine::AdsService* ads_ = nullptr;
     engine::Subscription gameStateSubscription_;
+    engine::Subscription consentGateSubscription_;
+    engine::Subscription consentChangeSubscription_;
+    // The adapters that reported ready, and the consent they were last told.
+    std::vector<std::string> readyAdapters_;
+    std::optional<bool> sentConsent_;
     // Full-screen adverts the game asked to show and has not yet heard closed or failed.
     std::vector<std::shared_ptr<engine::FullScreenAd>> adsOnScreen_;
-    // The banner whose advertiser page the player opened, until it closes.
-    std::shared_ptr<engine::BannerView> bannerOnScreen_;
-    std::shared_ptr<RewardHandback> currentHandback_;
 };

@@ -15,10 +15,10 @@
 namespace {
 
 template <class Ad>
-std::string adapterOf(std::shared_ptr<Ad> AdmobAdManager::*slot) {
+std::string adapterOf(std::shared_ptr<Ad>& (*slot)(AdmobAdManager&)) {
     AdmobAdManager* manager = AdmobAdManager::Instance;
     if (!manager) return {};
-    const auto& ad = manager->*slot;
+    const auto& ad = slot(*manager);
     return ad ? ad->responseInfo().mediationAdapterClassName : std::string();
 }
 
@@ -30,23 +30,23 @@ void report(const char* adType, const engine::AdValue& adValue, const std::strin
 }  // namespace
 
 void FirebaseAdmobPaidAdEvents::InterstitialAd_OnPaidEvent(const engine::AdValue& adValue) {
-    report("iAd", adValue, adapterOf(&AdmobAdManager::interstitial));
+    report("iAd", adValue, adapterOf(+[](AdmobAdManager& m) -> auto& { return m.interstitial; }));
 }
 
 void FirebaseAdmobPaidAdEvents::InterstitialSecAd_OnPaidEvent(const engine::AdValue& adValue) {
-    report("iAdSec", adValue, adapterOf(&AdmobAdManager::secinterstitial));
+    report("iAdSec", adValue, adapterOf(+[](AdmobAdManager& m) -> auto& { return m.secinterstitial; }));
 }
 
 void FirebaseAdmobPaidAdEvents::RewardedAd_OnPaidEvent(const engine::AdValue& adValue) {
-    report("rAd", adValue, adapterOf(&AdmobAdManager::rewardBasedVideo));
+    report("rAd", adValue, adapterOf(+[](AdmobAdManager& m) -> auto& { return m.rewardBasedVideo; }));
 }
 
 void FirebaseAdmobPaidAdEvents::BannerAd_OnPaidEvent(const engine::AdValue& adValue) {
-    report("banner", adValue, adapterOf(&AdmobAdManager::bannerView));
+    report("banner", adValue, adapterOf(+[](AdmobAdManager& m) -> auto& { return m.bannerView; }));
 }
 
 void FirebaseAdmobPaidAdEvents::AppOpen_OnPaidEvent(const engine::AdValue& adValue) {
-    const std::string adapter = adapterOf(&AdmobAdManager::appOpenAd);
+    const std::string adapter = adapterOf(+[](AdmobAdManager& m) -> auto& { return m.appOpenAd; });
     report("appOpen", adValue, adapter);
     engine::Log::info("GT >> Admob:appOpenAd:OnPaidEvent");
     HandleAdPaidEvent("appOpenAd", adValue, adapter);

@@ -1,5 +1,8 @@
 #include "game/analytics/FBInitializer.h"
 
+#include <optional>
+
+#include "game/analytics/ConsentGate.h"
 #include "game/analytics/GAHandler.h"
 #include "game/analytics/GameEventIds.h"
 #include "engine/core/Engine.h"
@@ -15,6 +18,20 @@ void FBInitializer::Log(const std::string& log, bool isGALog) {
 
 void FBInitializer::onCreated() {
     engine().markSurviveSceneLoads(object());
+    if (std::optional<bool> allowed = ConsentGate::mayStart()) {
+        if (*allowed) start();
+        return;
+    }
+    engine::Ref<FBInitializer> self(this);
+    consentGateSubscription_ = ConsentGate::OnSettled.subscribe([self](bool allowed) {
+        if (!self) return;
+        self->consentGateSubscription_.reset();
+        if (allowed) self->start();
+    });
+}
+
+void FBInitializer::start() {
+    consentAllows_ = true;
     engine::SocialService* social = engine::Services::social();
     if (!social) return;
     if (social->isInitialized())
@@ -24,7 +41,7 @@ void FBInitializer::onCreated() {
 }
 
 void FBInitializer::onApplicationPause(bool paused) {
-    if (paused) return;
+    if (paused || !consentAllows_) return;
     engine::SocialService* social = engine::Services::social();
     if (!social) return;
     if (social->isInitialized()) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/util/Subscription.h"
 
 // Starts the social service and reports an app activation on start and on each resume.
 class FBInitializer : public engine::Component {
@@ -18,6 +19,11 @@ public:
     void onApplicationPause(bool paused) override;
 
 private:
+    void start();
     void initialise();
     void activate();
+
+    // The social service tracks the player: nothing reaches it before consent allows.
+    bool consentAllows_ = false;
+    engine::Subscription consentGateSubscription_;
 };

@@ -1,5 +1,8 @@
 #include "game/analytics/FirebaseHandler.h"
 
+#include <optional>
+
+#include "game/analytics/ConsentGate.h"
 #include "engine/services/AppAnalyticsService.h"
 #include "engine/core/Engine.h"
 #include "engine/util/Log.h"
@@ -12,6 +15,19 @@ void FirebaseHandler::Log(const std::string& /*log*/) {}
 
 void FirebaseHandler::onFirstFrame() {
     engine().markSurviveSceneLoads(object());
+    if (std::optional<bool> allowed = ConsentGate::mayStart()) {
+        if (*allowed) start();
+        return;
+    }
+    engine::Ref<FirebaseHandler> self(this);
+    consentGateSubscription_ = ConsentGate::OnSettled.subscribe([self](bool allowed) {
+        if (!self) return;
+        self->consentGateSubscription_.reset();
+        if (allowed) self->start();
+    });
+}
+
+void FirebaseHandler::start() {
     engine::AppAnalyticsService* appAnalytics = engine::Services::appAnalytics();
     if (!appAnalytics) return;
     engine::Ref<FirebaseHandler> self(this);

@@ -43,6 +43,7 @@ void GAHandler::onCreated() {
     std::vector<std::string> currencies;
     for (const auto& [value, name] : kGA_ResourcesNames) currencies.emplace_back(name);
     s->configureResourceCurrencies(std::move(currencies));
+    s->configureResourceItemTypes(GameEventIds::resourceItemTypes());
     s->initialise();
     Log("GA:Init called");
 }

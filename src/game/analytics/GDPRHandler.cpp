@@ -1,11 +1,14 @@
 #include "game/analytics/GDPRHandler.h"
 
+#include "game/analytics/ConsentGate.h"
 #include "game/analytics/UMPConsentManager.h"
 #include "game/core/PreferenceHandler.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/data/Settings.h"
+#include "engine/services/ConsentService.h"
+#include "engine/services/Services.h"
 
 namespace {
 
@@ -22,6 +25,8 @@ GDPRHandler::GDPRHandler() {
 
 void GDPRHandler::onCreated() {
     duplicate_ = !claimInstance(*this, SingletonScope::Run, SingletonDuplicate::Destroy);
+    // Claimed before any first frame, so the services that wait for consent know to wait.
+    if (!duplicate_) ConsentGate::asking();
 }
 
 void GDPRHandler::onBecameActive() {
@@ -45,16 +50,36 @@ void GDPRHandler::onFirstFrame() {
 }
 
 void GDPRHandler::onDestroyed() {
+    if (Instance != this) return;
     releaseInstance(*this);
+    // The handler lives for the whole run: its end is the run's.
+    ConsentGate::reset();
 }
 
 void GDPRHandler::GetConsent(int i) {
-    // A settled answer (not required, or obtained) is the player's consent on
-    // record; without it the back key would stay off for good.
-    if (i == static_cast<int>(engine::ConsentStatus::NotRequired) ||
-        i == static_cast<int>(engine::ConsentStatus::Obtained))
-        SetGDPRStatus(1);
+    RecordConsentAnswer();
+    // 0 is an error: the run goes on without adverts.
+    const engine::ConsentService* service = engine::Services::consent();
+    ConsentGate::settle(i != 0 && service && service->canRequestAds());
     ConsentBtn();
+}
+
+void GDPRHandler::RecordConsentAnswer() {
+    const engine::ConsentService* service = engine::Services::consent();
+    if (!service) return;
+    switch (service->consentStatus()) {
+        case engine::ConsentStatus::Obtained:
+            // "Obtained" only says the player answered; the answer is the consent itself.
+            SetGDPRStatus(service->personalDataConsent() ? 1 : 0);
+            PreferenceHandler::SetConsentStepDone();
+            break;
+        case engine::ConsentStatus::NotRequired:
+            PreferenceHandler::SetConsentStepDone();
+            break;
+        case engine::ConsentStatus::Unknown:
+        case engine::ConsentStatus::Required:
+            break;
+    }
 }
 
 void GDPRHandler::ConsentBtn() {
@@ -84,6 +109,7 @@ void GDPRHandler::WithdrawConsent() {
 }
 
 void GDPRHandler::LoadingScreenDisable(int) {
+    RecordConsentAnswer();
     setLoadingScreen(false);
 }
 
@@ -97,6 +123,10 @@ void GDPRHandler::ShowGDPRPopup() {
 
 bool GDPRHandler::CheckGDPRStatus() {
     return PreferenceHandler::CheckGDPRStatus();
+}
+
+bool GDPRHandler::IsConsentStepDone() {
+    return PreferenceHandler::IsConsentStepDone();
 }
 
 void GDPRHandler::SetGDPRStatus(int val) {

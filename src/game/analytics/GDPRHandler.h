@@ -48,9 +48,14 @@ public:
     void DisableLoadingWithDelay();
     void ShowGDPRPopup();
 
-    // The saved decision ("GDPR" is 1).
+    // The saved decision: "GDPR" is 1 only while the player has consented.
     static bool CheckGDPRStatus();
     static void SetGDPRStatus(int val);
+    // The consent step has been finished, whatever the answer; the back key waits for it.
+    static bool IsConsentStepDone();
+    // Saves what the consent service now holds: the player's answer, and that the step is
+    // finished.
+    static void RecordConsentAnswer();
 
 private:
     void setLoadingScreen(bool active);

@@ -24,12 +24,14 @@ std::vector<GameEventIds::Progression> GameEventIds::progressions() {
     return names;
 }
 
+std::vector<std::string> GameEventIds::resourceItemTypes() {
+    return {Utilities::LevelComplete, Utilities::RewardedVid, Utilities::WelcomePopup};
+}
+
 std::vector<GameEventIds::Resource> GameEventIds::resources() {
     const std::string coins(toString(GA_Resources::Coins));
     std::vector<Resource> resources;
-    for (const std::string& source :
-         {Utilities::LevelComplete, Utilities::RewardedVid, Utilities::WelcomePopup})
-        resources.push_back({coins, source, source});
+    for (const std::string& source : resourceItemTypes()) resources.push_back({coins, source, source});
     return resources;
 }
 

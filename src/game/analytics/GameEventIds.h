@@ -33,6 +33,9 @@ struct GameEventIds {
 
     static std::vector<std::string> designEvents();
     static std::vector<Progression> progressions();
+    // The item types of resource events: where coins come from. The analytics service is told
+    // them at start-up and drops a resource event of any other.
+    static std::vector<std::string> resourceItemTypes();
     static std::vector<Resource> resources();
     static std::vector<Business> businessEvents();
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/analytics/ConsentGate.h"
 #include "engine/core/Engine.h"
 #include "engine/util/Log.h"
 #include "engine/core/Object.h"
@@ -109,7 +110,10 @@ void UMPConsentManager::onFrame() {
             deliver = value != -1;
         }
     }
-    if (deliver) consentCallback.notify(value);
+    if (deliver) {
+        consentCallback.notify(value);
+        ConsentGate::answerChanged();
+    }
 
     deliver = false;
     {
@@ -125,6 +129,7 @@ void UMPConsentManager::onFrame() {
         consentUpdatedCallback = nullptr;
         callback(value);
     }
+    if (deliver) ConsentGate::answerChanged();
 }
 
 void UMPConsentManager::setPending(int value, std::atomic<bool>& flag) {

@@ -144,6 +144,13 @@ bool PreferenceHandler::CheckGDPRStatus() {
     return readBool("GDPR", false);
 }
 
+void PreferenceHandler::SetConsentStepDone() {
+    writeInt("ConsentStepDone", 1);
+}
+bool PreferenceHandler::IsConsentStepDone() {
+    return readBool("ConsentStepDone", false) || CheckGDPRStatus();
+}
+
 bool PreferenceHandler::IsFirstLaunchOrAppUpdate() {
     PreferenceStore* store = PreferenceStore::current();
     std::string current = engine::Application::version();

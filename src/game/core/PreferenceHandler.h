@@ -53,6 +53,12 @@ public:
     static void SetGDPRStatus(int val);
     static bool CheckGDPRStatus();
 
+    // "ConsentStepDone": the consent step has been finished once (answered either way, or
+    // not required). A save from before the key counts as done when "GDPR" is 1, the value
+    // that build wrote on finishing the step.
+    static void SetConsentStepDone();
+    static bool IsConsentStepDone();
+
     // "LastAppVersion": true on the first start and on the first start after
     // a version change; records the current version and flushes the store.
     // AdmobAdManager::IsFirstLaunchOrAppUpdate forwards here.

@@ -77,10 +77,8 @@ void MenusManager::closeCurrent(bool callBack) {
 }
 
 bool MenusManager::consentRecorded() const {
-    // A run started straight in a level has no consent step in its scene;
-    // the saved decision is the same either way.
-    if (!GDPRHandler::Instance) return PreferenceHandler::CheckGDPRStatus();
-    return GDPRHandler::Instance->CheckGDPRStatus();
+    // Whatever the player answered: a refusal must not cost the back key.
+    return GDPRHandler::IsConsentStepDone();
 }
 
 void MenusManager::onFrame() {

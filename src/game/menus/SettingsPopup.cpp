@@ -11,6 +11,8 @@
 #include "engine/core/Registry.h"
 #include "engine/ui/Text.h"
 #include "engine/device/WebOpener.h"
+#include "engine/services/ConsentService.h"
+#include "engine/services/Services.h"
 
 PH_COMPONENT(SettingsPopup) {
     t.inherit<PopupBase>();
@@ -19,6 +21,7 @@ PH_COMPONENT(SettingsPopup) {
     t.field("musicImage", &SettingsPopup::musicImage);
     t.field("soundImage", &SettingsPopup::soundImage);
     t.field("buildVersion", &SettingsPopup::buildVersion);
+    t.field("withdrawConsentButton", &SettingsPopup::withdrawConsentButton);
     t.op("OnButtonClick", &SettingsPopup::OnButtonClick);
     t.op("SetBuildVersion", &SettingsPopup::SetBuildVersion);
 }
@@ -33,12 +36,22 @@ void SettingsPopup::onFirstFrame() {
 }
 
 void SettingsPopup::SetBuildVersion() {
-    if (buildVersion) buildVersion->text = "Build version: 2.6";
+    if (buildVersion) buildVersion->text = kBuildVersionText;
 }
 
 void SettingsPopup::UpdateUI() {
     if (onSound) onSound->setActive(PreferenceHandler::IsSoundOn());
+    // A button that would open nothing is not offered.
+    if (withdrawConsentButton) withdrawConsentButton->setActive(PrivacyOptionsAvailable());
     if (OnMusic) OnMusic->setActive(PreferenceHandler::IsMusicOn());
+}
+
+bool SettingsPopup::PrivacyOptionsAvailable() {
+    const engine::ConsentService* consent = engine::Services::consent();
+    return consent &&
+           consent->privacyOptionsRequirementStatus() ==
+               engine::PrivacyOptionsRequirementStatus::Required &&
+           consent->consentStatus() == engine::ConsentStatus::Obtained;
 }
 
 void SettingsPopup::OnButtonClick(const std::string& btnEvent) {
@@ -58,6 +71,7 @@ void SettingsPopup::OnButtonClick(const std::string& btnEvent) {
         OnBackButtonPressed();
     } else if (btnEvent == "withdrawConsent") {
         GAHandler::LogDesignEvent("MainMenu:Settings:WithdrawConsent");
-        if (GDPRHandler::Instance) GDPRHandler::Instance->ShowConsentWithdrawPopup();
+        if (GDPRHandler::Instance && PrivacyOptionsAvailable())
+            GDPRHandler::Instance->ShowConsentWithdrawPopup();
     }
 }

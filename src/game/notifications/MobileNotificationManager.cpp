@@ -9,7 +9,11 @@
 #include "engine/device/Application.h"
 #include "engine/util/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 #include "engine/services/Services.h"
+#include "game/core/GameStateManager.h"
 
 namespace {
 
@@ -49,6 +53,20 @@ MobileNotificationManager::MobileNotificationManager()
       } {}
 
 void MobileNotificationManager::onCreated() {
+    engine().markSurviveSceneLoads(object());
+    engine::Ref<MobileNotificationManager> self(this);
+    gameStateSubscription_ = GameStateManager::OnGameStateChangedEvent.subscribe([self](GameState s) {
+        if (!self || s != askPermissionOn || self->asked_) return;
+        self->asked_ = true;
+        AskPermission();
+    });
+}
+
+void MobileNotificationManager::onDestroyed() {
+    gameStateSubscription_.reset();
+}
+
+void MobileNotificationManager::AskPermission() {
     auto* service = engine::Services::notifications();
     if (!service) return;
     const std::string permission = engine::NotificationService::postNotificationsPermission;

@@ -6,9 +6,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/services/NotificationService.h"
+#include "engine/util/Subscription.h"
+#include "game/core/GameState.h"
 
 // Calls the player back: a week of daily reminders on the channel service, always counted from
-// the latest start, so at most one week is ever pending.
+// the latest start, so at most one week is ever pending. It lives for the whole run, to ask for
+// the notification permission when the player has just won a level: by then reminders mean
+// something to them, unlike on the first frame of the first screen beside the consent form.
 class MobileNotificationManager : public engine::Component {
 public:
     static constexpr const char* channelId = "channel_id";
@@ -24,7 +28,11 @@ public:
 
     MobileNotificationManager();
 
+    // The state whose first arrival in a run asks for the permission.
+    static constexpr GameState askPermissionOn = GameState::LEVEL_COMPLETE;
+
     void onCreated() override;
+    void onDestroyed() override;
     void onBecameActive() override;
     void onFirstFrame() override;
 
@@ -36,6 +44,13 @@ public:
     // to or from summer time.
     static std::optional<engine::WallTime> addLocalHours(engine::WallTime time, int hours);
 
+    // Asks for the notification permission unless it is granted (the service keeps a refusal:
+    // it is not asked again).
+    static void AskPermission();
+
 private:
     void schedule();
+
+    engine::Subscription gameStateSubscription_;
+    bool asked_ = false;
 };

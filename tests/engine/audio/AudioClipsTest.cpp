@@ -34,6 +34,27 @@ TEST_F(AudioClipsTest, LoadsByGamePathOnce) {
     EXPECT_EQ(clips.loadedCount(), 2u);
 }
 
+// A clip knows its length from the header; its samples are read only when asked for, so a
+// file that went away after the load shows only then, as an empty clip and one error.
+TEST_F(AudioClipsTest, SamplesAreReadOnFirstUseOnly) {
+    writeTone(dir / "data/Audio/Long.wav", 2.0, 0.5f);
+    std::string error;
+    auto eager = engine::AudioClip::fromWav(
+        engine::AudioClip("", toneSamples(2.0, 0.5f), 22050).toWav(), "Audio/Eager", error);
+    auto lazy = clips.get("Audio/Long");
+    auto kept = clips.get("Audio/Tone");
+    ASSERT_TRUE(lazy && kept && eager);
+    EXPECT_DOUBLE_EQ(lazy->length(), 2.0);
+    EXPECT_NEAR(lazy->loudnessAt(1.0), eager->loudnessAt(1.0), 1e-6);
+    EXPECT_EQ(lazy->samples(), eager->samples());
+
+    std::filesystem::remove(dir / "data/Audio/Tone.wav");
+    EXPECT_DOUBLE_EQ(kept->length(), 0.5);
+    EXPECT_TRUE(kept->samples().empty());
+    EXPECT_EQ(kept->loudnessAt(0.25), 0.0f);
+    EXPECT_EQ(log.count(Log::Level::Error, "'Audio/Tone'"), 1);
+}
+
 TEST_F(AudioClipsTest, MissingClipIsOneClearErrorAndNoClip) {
     EXPECT_FALSE(clips.get("Audio/Nope"));
     EXPECT_FALSE(clips.get("Audio/Nope"));

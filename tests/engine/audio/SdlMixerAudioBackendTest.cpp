@@ -6,6 +6,7 @@
 #include "support/ScopedEnv.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Engine.h"
 
 using engine::Audio;
@@ -75,6 +76,44 @@ TEST_F(SdlMixerAudioBackendTest, DecodesThroughTheMixerToTheSameLength) {
     SdlMixerAudioBackend other;
     EXPECT_FALSE(other.open(&error));
     EXPECT_EQ(log.count(Log::Level::Error, "already open"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A window starts silent and opens the device after its first frame: what was already playing
+// carries on there, paused voices stay paused, finished ones are not brought back.
+TEST_F(SdlMixerAudioBackendTest, VoicesMoveToTheDeviceWhenItOpens) {
+    Engine e(PH_SOURCE_DATA_DIR);
+    Audio audio(e, std::make_unique<engine::SilentAudioBackend>());
+    auto* music = e.createObject("Music").addComponent<AudioSource>();
+    music->clip = "Audio/MenuMusic";
+    music->loop = true;
+    music->Play();
+    auto* effects = e.createObject("Effects").addComponent<AudioSource>();
+    effects->PlayOneShot("Audio/BUTTON_CLICK");
+    for (int i = 0; i < 10; ++i) e.frame(1.0f / 60);  // the click (0.06 s) is over
+    auto* line = e.createObject("Line").addComponent<AudioSource>();
+    line->clip = "Audio/MenuMusic";
+    line->Play();
+    line->Pause();
+
+    auto backend = std::make_unique<SdlMixerAudioBackend>();
+    SdlMixerAudioBackend* mixer = backend.get();
+    std::string error;
+    ASSERT_TRUE(mixer->open(&error)) << error;
+    audio.replaceBackend(std::move(backend));
+    EXPECT_EQ(&audio.backend(), mixer);
+    EXPECT_EQ(mixer->voiceCount(), 2u);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_FALSE(line->isPlaying());
+    line->UnPause();
+    effects->PlayOneShot("Audio/BUTTON_CLICK");
+    EXPECT_EQ(mixer->voiceCount(), 3u);
+    for (int i = 0; i < 10; ++i) e.frame(1.0f / 60);
+    EXPECT_EQ(mixer->voiceCount(), 2u);
+    EXPECT_EQ(log.count(Log::Level::Error), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Registry.h"
 #include "support/LifecycleProbe.h"
 
 using engine::Engine;
@@ -105,6 +106,54 @@ TEST_F(EngineTest, DisablingComponentStopsItsFrameCalls) {
     p->setEnabled(false);
     frames(1);
     EXPECT_EQ(log, (Log{"A:inactive"}));
+}
+
+// Registered without per-frame work; a subclass the registry does not know adds some.
+class FramelessProbe : public engine::Component {
+public:
+    void onFirstFrame() override { ++firstFrames; }
+    int firstFrames = 0;
+};
+class TickingFrameless : public FramelessProbe {
+public:
+    void onFrame() override { ++frames; }
+    int frames = 0;
+};
+
+}  // namespace
+
+PH_COMPONENT(FramelessProbe) {}
+
+namespace {
+
+TEST_F(EngineTest, FrameCallsKeepTheirOrderAsComponentsComeAndGo) {
+    EXPECT_FALSE(engine::Registry::instance().typeOf<FramelessProbe>()->hasFrameWork);
+    EXPECT_TRUE(engine::Registry::instance().typeOf<LifecycleProbe>()->hasFrameWork);
+    std::vector<Object*> objects;
+    for (const char* name : {"A", "B", "C", "D", "E"}) {
+        objects.push_back(&e.createObject(name));
+        objects.back()->addComponent<LifecycleProbe>();
+        objects.back()->addComponent<FramelessProbe>();
+    }
+    auto* ticking = e.createObject("T").addComponent<TickingFrameless>();
+    frames(1);
+    EXPECT_EQ(e.componentCount(), 11u);
+    log.clear();
+    e.destroy(*objects[1]);
+    e.destroy(*objects[3]->getComponent<LifecycleProbe>());
+    frames(1);  // both still run in the frame they are destroyed in
+    EXPECT_EQ(log, (Log{"A:frame", "B:frame", "C:frame", "D:frame", "E:frame", "D:inactive",
+                        "D:destroyed", "B:inactive", "B:destroyed"}));
+    EXPECT_EQ(e.componentCount(), 8u);
+    log.clear();
+    e.createObject("F").addComponent<LifecycleProbe>();
+    objects[0]->setActive(false);
+    objects[0]->setActive(true);
+    frames(1);
+    EXPECT_EQ(log, (Log{"F:created", "F:active", "A:inactive", "A:active", "F:first", "A:frame",
+                        "C:frame", "E:frame", "F:frame"}));
+    EXPECT_EQ(ticking->frames, 3);
+    EXPECT_EQ(objects[2]->getComponent<FramelessProbe>()->firstFrames, 1);
 }
 
 TEST_F(EngineTest, ReparentUnderDescendantIsRefused) {

@@ -105,6 +105,7 @@ TEST_F(PreferenceStoreTest, FlushLeavesEverythingInTheMainFile) {
     PreferenceStore store(file());
     store.setString("LastAppVersion", "1.0.0");
     store.flush();
+    store.waitDurable();
     // A copy of the main file alone, without its write-ahead log, holds the value.
     std::filesystem::path copy = dir_ / "copy.sqlite";
     std::filesystem::copy_file(file(), copy);

@@ -35,7 +35,7 @@ TEST(SettingsTest, ShippedFileLoadsWithEveryServiceSection) {
     Settings s = Settings::load(Settings::defaultFile());
     EXPECT_EQ(s.productName(), "Prank House");
     EXPECT_EQ(s.packageIdentifier(), "com.prankhouse.game");
-    EXPECT_EQ(s.version(), "1.0.0");
+    EXPECT_EQ(s.version(), PH_VERSION);
     EXPECT_EQ(s.storePagePrefix(), "market://details?id=");
     EXPECT_EQ(s.privacyPolicyUrl().rfind("https://", 0), 0u);
     EXPECT_EQ(s.termsOfServiceUrl().rfind("https://", 0), 0u);

@@ -52,7 +52,7 @@ TEST(ApplicationTest, IdentityComesFromTheCurrentSettings) {
     EXPECT_EQ(Application::version(), "");
     engine::Settings settings = engine::Settings::load(engine::Settings::defaultFile());
     engine::Settings::setCurrent(&settings);
-    EXPECT_EQ(Application::version(), "1.0.0");
+    EXPECT_EQ(Application::version(), PH_VERSION);
     EXPECT_EQ(Application::productName(), "Prank House");
     EXPECT_EQ(Application::packageIdentifier(), "com.prankhouse.game");
     engine::Settings::setCurrent(nullptr);

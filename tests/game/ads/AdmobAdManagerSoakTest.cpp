@@ -124,8 +124,7 @@ private:
                 break;
             }
             case 13:
-                rig_->engine->applicationPause(true);
-                rig_->engine->applicationPause(false);
+                rig_->leaveAndReturn(pick(0, 1) ? 60.0 : 5.0, pick(0, 1));
                 break;
             default:
                 rig_->age(std::chrono::minutes(pick(0, 1) ? 1 : 90));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -11,6 +12,9 @@
 #include <vector>
 
 #include "AdsTestRig.h"
+#include "game/analytics/GDPRHandler.h"
+#include "game/analytics/UMPConsentManager.h"
+#include "game/core/PreferenceHandler.h"
 #include "services/SimulatedConsent.h"
 
 using engine::AdFormat;
@@ -145,8 +149,10 @@ TEST(AdmobAdManagerConsent, FirstMatchingNetworkGetsThePlayersConsent) {
         const auto events = rig.analytics.designEvents();
         if (c.designEvent) {
             EXPECT_EQ(events, std::vector<std::string>{c.designEvent});
-            // The network's own line comes first, then the design event's text.
-            const auto lines = rig.lines();
+            // The network's own line comes first, then the design event's text (the simulated
+            // network's record of the signal aside).
+            auto lines = rig.lines();
+            std::erase_if(lines, [](const std::string& l) { return l.rfind("ads: ", 0) == 0; });
             ASSERT_EQ(lines.size(), 2u);
             EXPECT_EQ(lines[1], c.designEvent);
         } else {
@@ -160,11 +166,11 @@ TEST(AdmobAdManagerConsent, WithoutASourceTheConsentServiceDecides) {
     auto settings = AdsRig::quickSettings();
     settings.adapters.clear();
     AdsRig rig(settings);
+    rig.startUp();
     engine::SimulatedConsentOptions options;
     options.region = engine::SimulatedConsentOptions::Region::Other;
     engine::SimulatedConsent consent(options);
     engine::Services::setConsent(&consent);
-    rig.startUp();
     rig.manager->MediationAdapterConsent("com.ads.applovin.Adapter");
     EXPECT_EQ(rig.sim->consentSignals().appLovinHasUserConsent, false);
 
@@ -186,6 +192,127 @@ TEST(AdmobAdManagerConsent, InitialisationSendsTheConsentKnownAtThatMoment) {
         EXPECT_EQ(signals.appLovinHasUserConsent, consent);
         EXPECT_EQ(signals.ironSourceConsent, consent);
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Waiting for the consent step
+
+// The ad manager beside the splash's consent step, with the simulated consent service in the
+// EEA; both services are polled after each frame.
+class ConsentStepRig {
+public:
+    explicit ConsentStepRig(engine::SimulatedConsentOptions::Region region =
+                                engine::SimulatedConsentOptions::Region::EEA) {
+        engine::SimulatedConsentOptions o;
+        o.region = region;
+        consent = std::make_unique<engine::SimulatedConsent>(o);
+        engine::Services::setConsent(consent.get());
+        engine::Object& step = ads.engine->createObject("Consent");
+        step.addComponent<UMPConsentManager>();
+        step.addComponent<GDPRHandler>()->umpManager = step.getComponent<UMPConsentManager>();
+    }
+    ~ConsentStepRig() {
+        ads.engine.reset();
+        engine::Services::setConsent(nullptr);
+    }
+    void run(double seconds) {
+        const double end = ads.engine->time().realTime() + seconds - 1e-9;
+        while (ads.engine->time().realTime() < end) {
+            ads.step();
+            consent->poll(ads.engine->time().realTime());
+        }
+    }
+    bool formUp(double within = 5) {
+        for (double t = 0; t < within && !consent->pendingForm(); t += 0.1) run(0.1);
+        return consent->pendingForm().has_value();
+    }
+    // Every network's last signal, and whether every advert request carried `nonPersonalised`.
+    std::vector<std::optional<bool>> signals() const {
+        const auto s = ads.sim->consentSignals();
+        auto unity = s.unityMetaData.find("unity consent");
+        return {unity == s.unityMetaData.end() ? std::nullopt : std::optional<bool>(unity->second),
+                s.appLovinHasUserConsent, s.ironSourceConsent};
+    }
+    bool everyRequest(bool nonPersonalised) const {
+        const auto requests = ads.sim->requests();
+        return !requests.empty() &&
+               std::all_of(requests.begin(), requests.end(), [&](const auto& r) {
+                   return r.nonPersonalised == nonPersonalised;
+               });
+    }
+
+    AdsRig ads;
+    std::unique_ptr<engine::SimulatedConsent> consent;
+};
+
+TEST(AdmobAdManagerConsentStep, NothingReachesTheServiceWhileTheFormWaitsForAnAnswer) {
+    ConsentStepRig rig;
+    ASSERT_TRUE(rig.formUp());
+    rig.run(20);
+    EXPECT_FALSE(rig.ads.manager->IS_ADMOB_INITIALIZED);
+    EXPECT_FALSE(rig.ads.sim->initialized());
+    EXPECT_TRUE(rig.ads.sim->requests().empty());
+    EXPECT_EQ(rig.ads.sim->consentSignals().sent, 0);
+    EXPECT_TRUE(rig.ads.hasLine("GT >> Admob: waiting for the consent step before initialising"));
+}
+
+TEST(AdmobAdManagerConsentStep, TheAnswerStartsTheAdvertsAndIsWhatTheNetworksHear) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::SimulatedConsent&)> answer;
+        bool consented;
+    };
+    const Case cases[] = {
+        {"consent", [](auto& c) { c.answerConsent(); }, true},
+        {"do not consent", [](auto& c) { c.answerDoNotConsent(); }, false},
+        {"manage, limited", [](auto& c) { c.answerManage(false); }, false},
+        {"manage, personalised", [](auto& c) { c.answerManage(true); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConsentStepRig rig;
+        ASSERT_TRUE(rig.formUp());
+        c.answer(*rig.consent);
+        rig.run(3);
+        EXPECT_TRUE(rig.ads.manager->IS_ADMOB_INITIALIZED);
+        EXPECT_EQ(rig.signals(), (std::vector<std::optional<bool>>(3, c.consented)));
+        // The start-up's loads follow the answer as they follow a first frame.
+        EXPECT_TRUE(rig.ads.manager->IsRewardedAdReady() ||
+                    rig.ads.manager->IsRewardedAdsRequestInProcess());
+        EXPECT_TRUE(rig.everyRequest(!c.consented));
+    }
+}
+
+TEST(AdmobAdManagerConsentStep, AFailedStepLeavesAdvertsOffForTheRun) {
+    ConsentStepRig rig;
+    rig.consent->injectUpdateError(engine::ConsentError::internetError, "offline");
+    rig.run(5);
+    EXPECT_FALSE(rig.ads.sim->initialized());
+    EXPECT_TRUE(rig.ads.sim->requests().empty());
+    EXPECT_TRUE(rig.ads.hasLine(
+        "warning: GT >> Admob: consent does not allow ad requests; no adverts this run"));
+}
+
+TEST(AdmobAdManagerConsentStep, ANewAnswerThroughThePrivacyOptionsIsSentAgain) {
+    ConsentStepRig rig;
+    ASSERT_TRUE(rig.formUp());
+    rig.consent->answerConsent();
+    rig.run(3);
+    ASSERT_EQ(rig.signals(), (std::vector<std::optional<bool>>(3, true)));
+    const int sent = rig.ads.sim->consentSignals().sent;
+
+    ASSERT_NE(GDPRHandler::Instance, nullptr);
+    GDPRHandler::Instance->WithdrawConsent();
+    ASSERT_TRUE(rig.formUp());
+    EXPECT_EQ(rig.consent->pendingForm(), engine::SimulatedConsent::FormKind::PrivacyOptions);
+    rig.consent->answerDoNotConsent();
+    rig.run(2);
+    EXPECT_EQ(rig.signals(), (std::vector<std::optional<bool>>(3, false)));
+    EXPECT_EQ(rig.ads.sim->consentSignals().sent, sent + 3);
+    EXPECT_FALSE(PreferenceHandler::CheckGDPRStatus());
+    // Requests from now on are limited ones.
+    rig.ads.manager->LoadBannerAd();
+    EXPECT_TRUE(rig.ads.sim->requests().back().nonPersonalised);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -662,12 +789,34 @@ TEST(AdmobAdManagerAppOpen, ResumeShowsOnlyAnAdvertYoungerThanFourHours) {
         AdmobAdManager& m = *rig.manager;
         ASSERT_TRUE(rig.runUntil([&] { return m.IsAppOpenAdReady(); }));
         rig.age(std::chrono::minutes(minutes));
-        rig.engine->applicationPause(true);
-        rig.engine->applicationPause(false);
+        rig.leaveAndReturn();
         EXPECT_EQ(rig.sim->isShowing(), shown);
         EXPECT_EQ(m.isAppOpenAdShowing, shown);
         // A stale advert is replaced instead.
         EXPECT_EQ(m.IS_APPOPEN_AD_REQUEST_SEND, !shown);
+    }
+}
+
+// A window that only lost the focus, or a short absence, brings no app-open advert.
+TEST(AdmobAdManagerAppOpen, OnlyAReturnFromLongEnoughOutOfSightShowsOne) {
+    struct Case {
+        bool hidden;
+        double seconds;
+        bool shown;
+        bool hiddenFirst = false;
+    };
+    const Case cases[] = {{false, 600, false},      {true, 5, false},  {true, 29.5, false},
+                          {true, 30, true},         {true, 600, true}, {true, 60, true, true},
+                          {true, 5, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.hidden ? "hidden " : "covered ") + std::to_string(c.seconds) +
+                     (c.hiddenFirst ? ", hidden before the pause" : ""));
+        AdsRig rig;
+        rig.startUp();
+        AdmobAdManager& m = *rig.manager;
+        ASSERT_TRUE(rig.runUntil([&] { return m.IsAppOpenAdReady(); }));
+        rig.leaveAndReturn(c.seconds, c.hidden, c.hiddenFirst);
+        EXPECT_EQ(rig.sim->isShowing(), c.shown);
     }
 }
 
@@ -707,8 +856,7 @@ TEST(AdmobAdManagerAppOpen, ReturningFromAnotherAdvertShowsNoneButTheNextReturnD
         EXPECT_FALSE(rig.sim->isShowing());
         EXPECT_EQ(rig.analytics.countDesign("Admob:AppOpenAd:ShowCall"), 0);
 
-        rig.engine->applicationPause(true);
-        rig.engine->applicationPause(false);
+        rig.leaveAndReturn();
         EXPECT_TRUE(rig.sim->isShowing());
         EXPECT_EQ(rig.analytics.countDesign("Admob:AppOpenAd:ShowCall"), 1);
     }
@@ -719,12 +867,10 @@ TEST(AdmobAdManagerAppOpen, ReturningWhileItIsOnScreenDoesNothing) {
     rig.startUp();
     AdmobAdManager& m = *rig.manager;
     ASSERT_TRUE(rig.runUntil([&] { return m.IsAppOpenAdReady(); }));
-    rig.engine->applicationPause(true);
-    rig.engine->applicationPause(false);
+    rig.leaveAndReturn();
     ASSERT_TRUE(m.isAppOpenAdShowing);
     rig.run(0.5);
-    rig.engine->applicationPause(true);
-    rig.engine->applicationPause(false);
+    rig.leaveAndReturn();
     rig.run(0.5);
     EXPECT_EQ(rig.analytics.countDesign("Admob:AppOpenAd:ShowCall"), 1);
     EXPECT_EQ(requests(rig, kAppOpen), 1);

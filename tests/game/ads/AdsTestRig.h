@@ -19,6 +19,7 @@
 #include "engine/core/Engine.h"
 #include "engine/util/Log.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/device/AppVisibility.h"
 #include "engine/data/PreferenceStore.h"
 #include "engine/services/Services.h"
 #include "engine/data/Settings.h"
@@ -51,6 +52,7 @@ public:
     explicit AdsRig(engine::SimulatedAdsSettings settings = quickSettings(),
                     bool keepRecords = true)
         : analytics(keepRecords), simSettings_(std::move(settings)) {
+        engine::AppVisibility::setClock([this] { return awayClock_; });
         settingsFile_ = std::make_unique<engine::Settings>(
             engine::Settings::load(engine::Settings::defaultFile()));
         engine::Settings::setCurrent(settingsFile_.get());
@@ -103,6 +105,18 @@ public:
     void startUp() {
         step();
         step();
+    }
+
+    // The player leaves the game and comes back: minimised (hidden) or only covered by another
+    // window, for that many seconds.
+    // `hiddenFirst`: the window goes out of sight just before the game hears of the pause.
+    void leaveAndReturn(double awaySeconds = 60.0, bool hidden = true, bool hiddenFirst = false) {
+        if (hidden && hiddenFirst) engine::AppVisibility::setHidden(true);
+        engine->applicationPause(true);
+        if (hidden) engine::AppVisibility::setHidden(true);
+        awayClock_ += awaySeconds;
+        engine::AppVisibility::setHidden(false);
+        engine->applicationPause(false);
     }
 
     void setRemoveAds(bool on) { store_->setInt("RemoveAds", on ? 1 : 0); }
@@ -167,6 +181,7 @@ private:
     TempDirectory dir_;
     std::unique_ptr<engine::Settings> settingsFile_;
     std::unique_ptr<engine::PreferenceStore> store_;
+    double awayClock_ = 0.0;
     mutable std::mutex logMutex_;
     std::vector<std::string> lines_;
 };

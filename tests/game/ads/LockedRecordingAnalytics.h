@@ -54,6 +54,7 @@ public:
     }
 
     void configureResourceCurrencies(std::vector<std::string>) override {}
+    void configureResourceItemTypes(std::vector<std::string>) override {}
     void initialise() override {}
     ListenerId addRemoteConfigListener(Listener) override { return 0; }
     void removeRemoteConfigListener(ListenerId) override {}

@@ -9,6 +9,7 @@
 #include "AnalyticsFixture.h"
 #include "SceneLoads.h"
 #include "engine/core/MainThreadQueue.h"
+#include "game/analytics/ConsentGate.h"
 #include "engine/core/Object.h"
 #include "engine/services/SocialService.h"
 #include "services/SimulatedSocial.h"
@@ -37,6 +38,29 @@ protected:
     std::unique_ptr<engine::SimulatedSocial> social;
     FBInitializer* initializer = nullptr;
 };
+
+// The social service tracks the player: it waits for the consent step to allow ad requests,
+// and a resume before then does nothing either.
+TEST_F(FBInitializerTest, NothingReachesTheServiceBeforeConsentAllows) {
+    for (bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed);
+        ConsentGate::reset();
+        ConsentGate::asking();
+        start({});
+        resume();
+        resume();
+        frames(2);
+        EXPECT_EQ(social->startRequests(), 0);
+        EXPECT_EQ(social->activations(), 0);
+        ConsentGate::settle(allowed);
+        frames(2);
+        EXPECT_EQ(social->startRequests(), allowed ? 1 : 0);
+        EXPECT_EQ(social->activations(), allowed ? 1 : 0);
+        e.destroy(initializer->object());
+        frames(1);
+    }
+    ConsentGate::reset();
+}
 
 TEST_F(FBInitializerTest, StartedServiceIsActivatedAtOnce) {
     start({.dataDirectory = {}, .initialisedAtStart = true});

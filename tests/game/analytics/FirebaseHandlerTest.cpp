@@ -6,6 +6,7 @@
 #include "AnalyticsFixture.h"
 #include "SceneLoads.h"
 #include "engine/core/MainThreadQueue.h"
+#include "game/analytics/ConsentGate.h"
 #include "engine/core/Object.h"
 #include "services/SimulatedAppAnalytics.h"
 
@@ -23,6 +24,29 @@ protected:
     TempDirectory dir;
     engine::Engine e{dir.path()};
 };
+
+TEST_F(FirebaseHandlerTest, CollectionWaitsForConsentToAllowIt) {
+    for (bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed);
+        ConsentGate::reset();
+        ConsentGate::asking();
+        engine::SimulatedAppAnalytics appAnalytics(
+            {.dataDirectory = {}, .dependencyStatus = Status::Available, .collectionEnabled = false});
+        engine::Services::setAppAnalytics(&appAnalytics);
+        auto& o = e.createObject("FirebaseHandler");
+        o.addComponent<FirebaseHandler>();
+        frames(3);
+        EXPECT_FALSE(appAnalytics.collectionEnabled());
+        ConsentGate::settle(allowed);
+        frames(3);
+        EXPECT_EQ(appAnalytics.collectionEnabled(), allowed);
+        e.destroy(o);
+        frames(1);
+        engine::MainThreadQueue::clear();
+        engine::Services::setAppAnalytics(nullptr);
+    }
+    ConsentGate::reset();
+}
 
 TEST_F(FirebaseHandlerTest, CollectionIsSwitchedOnOnlyWhenDependenciesAreAvailable) {
     const Status statuses[] = {Status::Available, Status::Missing, Status::UpdateRequired,

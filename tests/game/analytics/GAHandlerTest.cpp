@@ -76,6 +76,8 @@ TEST_F(GAHandlerTest, CreationListensDeclaresCurrenciesAndInitialises) {
     e.createObject("GAHandler").addComponent<GAHandler>();
     EXPECT_EQ(analytics.listenerCount(), 1u);
     EXPECT_EQ(analytics.currencies, (std::vector<std::string>{"Coins", "Stars"}));
+    EXPECT_EQ(analytics.itemTypes,
+              (std::vector<std::string>{"LevelComplete", "RewardedVid", "WelcomePopup"}));
     EXPECT_EQ(analytics.initialiseCalls, 1);
     EXPECT_TRUE(logged("GA:Init called"));
 

@@ -7,11 +7,13 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "support/ScopedGlobals.h"
 #include "support/TempDirectory.h"
+#include "game/analytics/ConsentGate.h"
 #include "game/analytics/UMPConsentManager.h"
 #include "engine/core/Engine.h"
 #include "engine/util/Log.h"
@@ -184,36 +186,72 @@ TEST_F(GDPRHandlerTest, TheSavedDecisionIsOneForAccepted) {
 
 // The back key waits for consent on record: a settled answer records it, an
 // error or a form still open does not.
-TEST_F(GDPRHandlerTest, ASettledAnswerPutsConsentOnRecord) {
+// "GDPR" says what the player answered; that the step is over (the back key's gate) is a
+// separate fact, true for a refusal too.
+TEST_F(GDPRHandlerTest, TheRecordIsThePlayersAnswerAndTheStepIsDoneEitherWay) {
+    enum class Answer { None, Consent, DoNotConsent, ManageLimited, ManagePersonalised };
     struct Case {
         const char* name;
         Region region;
         bool updateError;
-        bool answer;
-        bool recorded;
+        Answer answer;
+        int gdpr;  // as stored; -1: never written
+        bool stepDone;
+        std::optional<bool> gateOpen;  // empty: still waiting
     };
-    const Case cases[] = {{"not required", Region::Other, false, false, true},
-                          {"update error", Region::EEA, true, false, false},
-                          {"form still open", Region::EEA, false, false, false},
-                          {"form answered", Region::EEA, false, true, true}};
+    const Case cases[] = {
+        {"not required", Region::Other, false, Answer::None, -1, true, true},
+        {"update error", Region::EEA, true, Answer::None, -1, false, false},
+        {"form still open", Region::EEA, false, Answer::None, -1, false, std::nullopt},
+        {"consent", Region::EEA, false, Answer::Consent, 1, true, true},
+        {"do not consent", Region::EEA, false, Answer::DoNotConsent, 0, true, true},
+        {"manage, limited", Region::EEA, false, Answer::ManageLimited, 0, true, true},
+        {"manage, personalised", Region::EEA, false, Answer::ManagePersonalised, 1, true, true},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDirectory prefs;
         engine::PreferenceStore store(prefs / "prefs.sqlite");
         engine::PreferenceStore::setCurrent(&store);
         items.clear();
+        game.reset();
+        std::filesystem::remove(dir.path() / SimulatedConsent::fileName);
         start(c.region);
         if (c.updateError) service->injectUpdateError(ConsentError::internetError, "offline");
         frames(5);
-        if (c.answer) {
+        if (c.answer != Answer::None) {
             ASSERT_TRUE(service->pendingForm());
-            service->answerConsent();
+            EXPECT_EQ(ConsentGate::mayStart(), std::nullopt);
+            if (c.answer == Answer::Consent) service->answerConsent();
+            if (c.answer == Answer::DoNotConsent) service->answerDoNotConsent();
+            if (c.answer == Answer::ManageLimited) service->answerManage(false);
+            if (c.answer == Answer::ManagePersonalised) service->answerManage(true);
             frames(5);
         }
-        EXPECT_EQ(GDPRHandler::CheckGDPRStatus(), c.recorded);
+        EXPECT_EQ(GDPRHandler::CheckGDPRStatus(), c.gdpr == 1);
+        EXPECT_EQ(store.getInt("GDPR", -1), c.gdpr);
+        EXPECT_EQ(GDPRHandler::IsConsentStepDone(), c.stepDone);
+        EXPECT_EQ(ConsentGate::mayStart(), c.gateOpen);
         game.reset();
+        EXPECT_EQ(ConsentGate::step(), ConsentGate::Step::NotStarted) << "a new run asks again";
         engine::PreferenceStore::setCurrent(nullptr);
     }
+}
+
+TEST_F(GDPRHandlerTest, ASaveFromBeforeTheStepFlagStillFinishesTheStep) {
+    TempDirectory prefs;
+    engine::PreferenceStore store(prefs / "prefs.sqlite");
+    engine::PreferenceStore::setCurrent(&store);
+    store.setInt("GDPR", 1);
+    EXPECT_TRUE(GDPRHandler::IsConsentStepDone());
+    // The next start rewrites the old value truthfully: this player had refused.
+    start(Region::EEA);
+    frames(5);
+    service->answerDoNotConsent();
+    frames(5);
+    EXPECT_EQ(store.getInt("GDPR", -1), 0);
+    EXPECT_TRUE(GDPRHandler::IsConsentStepDone());
+    engine::PreferenceStore::setCurrent(nullptr);
 }
 
 TEST_F(GDPRHandlerTest, TheFirstHandlerStaysAndASecondDestroysItself) {

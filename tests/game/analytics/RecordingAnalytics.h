@@ -36,6 +36,7 @@ public:
     };
 
     std::vector<std::string> currencies;
+    std::vector<std::string> itemTypes;
     int initialiseCalls = 0;
     std::vector<std::string> designEvents;
     std::vector<Progression> progressions;
@@ -53,6 +54,9 @@ public:
 
     void configureResourceCurrencies(std::vector<std::string> c) override {
         currencies = std::move(c);
+    }
+    void configureResourceItemTypes(std::vector<std::string> t) override {
+        itemTypes = std::move(t);
     }
     void initialise() override { ++initialiseCalls; }
     ListenerId addRemoteConfigListener(Listener listener) override {

@@ -5,6 +5,11 @@
 #include "PopupFlowRig.h"
 #include "engine/device/Application.h"
 #include "engine/data/PreferenceStore.h"
+#include "engine/services/Services.h"
+#include "services/SimulatedConsent.h"
+
+#include <memory>
+#include <optional>
 
 using S = GameState;
 
@@ -70,6 +75,44 @@ TEST_F(SettingsPopupTest, CloseAndRateUs) {
     EXPECT_EQ(rig.design("MainMenu:Settings:Close"), 1);
     EXPECT_EQ(rig.state(), S::MAINMENU);
     EXPECT_EQ(rig.count<SettingsPopup>(), 0u);
+}
+
+// "Withdraw consent" opens the privacy options form; where the consent service has none for
+// this player the button is not offered at all.
+TEST_F(SettingsPopupTest, TheWithdrawButtonIsOfferedOnlyWithPrivacyOptions) {
+    using Region = engine::SimulatedConsentOptions::Region;
+    struct Case {
+        const char* name;
+        std::optional<Region> region;  // empty: no consent service
+        bool answered;
+        bool offered;
+    };
+    const Case cases[] = {{"no consent service", std::nullopt, false, false},
+                          {"outside the EEA", Region::Other, false, false},
+                          {"EEA, not yet answered", Region::EEA, false, false},
+                          {"EEA, answered", Region::EEA, true, true}};
+    ASSERT_TRUE(popup->withdrawConsentButton);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<engine::SimulatedConsent> consent;
+        if (c.region) {
+            engine::SimulatedConsentOptions o;
+            o.region = *c.region;
+            consent = std::make_unique<engine::SimulatedConsent>(o);
+            consent->requestConsentInfoUpdate({}, nullptr);
+            consent->poll(1);
+            if (c.answered) {
+                consent->loadAndShowConsentFormIfRequired(nullptr);
+                consent->poll(2);
+                ASSERT_TRUE(consent->answerConsent());
+                consent->poll(3);
+            }
+        }
+        engine::Services::setConsent(consent.get());
+        popup->UpdateUI();
+        EXPECT_EQ(popup->withdrawConsentButton->activeSelf(), c.offered);
+        engine::Services::setConsent(nullptr);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "support/TempDirectory.h"
 #include "support/ScopedGlobals.h"
 #include "engine/core/Engine.h"
+#include "game/core/GameStateManager.h"
 #include "engine/util/Log.h"
 #include "engine/services/Services.h"
 #include "engine/data/Settings.h"
@@ -108,7 +109,8 @@ const std::vector<std::string> kWeekFromTheTenth = {
 
 TEST_F(MobileNotificationManagerTest, StartAtEightSchedulesAWeekOfRemindersAtTen) {
     start();
-    EXPECT_EQ(service->permissionRequests(), 1);
+    // Nothing is asked on the first frame: the week is scheduled all the same.
+    EXPECT_EQ(service->permissionRequests(), 0);
     auto channel = service->channel("channel_id");
     ASSERT_TRUE(channel);
     engine::NotificationChannel expected;
@@ -155,10 +157,24 @@ TEST_F(MobileNotificationManagerTest, RestartReplacesTheWeekWithOneCountedFromTh
                                                      "2025-06-18 11:30:00"}));
 }
 
-TEST_F(MobileNotificationManagerTest, RefusedPermissionIsNotWaitedFor) {
+TEST_F(MobileNotificationManagerTest, ThePermissionIsAskedOnTheRunsFirstWinAndARefusalIsKept) {
     start(Permission::Refused);
-    EXPECT_EQ(service->permissionRequests(), 1);
     EXPECT_EQ(fireTimes(), kWeekFromTheTenth);
+    for (GameState s : {GameState::GAMEPLAY, GameState::LEVEL_FAILED, GameState::LOADING})
+        GameStateManager::OnGameStateChangedEvent.notify(s);
+    EXPECT_EQ(service->permissionRequests(), 0);
+    GameStateManager::OnGameStateChangedEvent.notify(GameState::LEVEL_COMPLETE);
+    GameStateManager::OnGameStateChangedEvent.notify(GameState::LEVEL_COMPLETE);
+    EXPECT_EQ(service->permissionRequests(), 1) << "once a run";
+    EXPECT_TRUE(service->permissionRefused());
+
+    // The next start still knows the refusal; asking again changes nothing.
+    game.reset();
+    start(Permission::GrantedOnRequest);
+    EXPECT_TRUE(service->permissionRefused());
+    GameStateManager::OnGameStateChangedEvent.notify(GameState::LEVEL_COMPLETE);
+    EXPECT_FALSE(service->hasPermission(engine::NotificationService::postNotificationsPermission));
+    EXPECT_EQ(fireTimes(), kWeekFromTheTenth) << "scheduled whatever the answer";
 }
 
 TEST_F(MobileNotificationManagerTest, ReactivationReschedulesInsteadOfLeavingNothing) {

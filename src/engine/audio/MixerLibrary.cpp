@@ -1,0 +1,63 @@
+#include "engine/audio/MixerLibrary.h"
+
+#include <SDL2/SDL.h>
+
+namespace engine {
+namespace {
+
+template <class F>
+bool bind(void* object, const char* name, F& out, std::string& missing) {
+    out = reinterpret_cast<F>(SDL_LoadFunction(object, name));
+    if (!out) missing += std::string(missing.empty() ? "" : ", ") + name;
+    return out != nullptr;
+}
+
+struct Loaded {
+    MixerLibrary library;
+    std::string error;
+    bool ok = false;
+};
+
+Loaded loadOnce() {
+    Loaded l;
+    void* object = nullptr;
+    for (const char* name : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer-2.0.so"})
+        if ((object = SDL_LoadObject(name))) break;
+    if (!object) {
+        l.error = std::string("SDL2_mixer not found: ") + SDL_GetError();
+        return l;
+    }
+    std::string missing;
+    MixerLibrary& m = l.library;
+    bind(object, "Mix_Init", m.Init, missing);
+    bind(object, "Mix_Quit", m.Quit, missing);
+    bind(object, "Mix_OpenAudio", m.OpenAudio, missing);
+    bind(object, "Mix_CloseAudio", m.CloseAudio, missing);
+    bind(object, "Mix_QuerySpec", m.QuerySpec, missing);
+    bind(object, "Mix_AllocateChannels", m.AllocateChannels, missing);
+    bind(object, "Mix_LoadWAV_RW", m.LoadWAV_RW, missing);
+    bind(object, "Mix_FreeChunk", m.FreeChunk, missing);
+    bind(object, "Mix_PlayChannel", m.PlayChannel, missing);
+    bind(object, "Mix_HaltChannel", m.HaltChannel, missing);
+    bind(object, "Mix_Pause", m.Pause, missing);
+    bind(object, "Mix_Resume", m.Resume, missing);
+    bind(object, "Mix_Volume", m.Volume, missing);
+    if (!missing.empty()) {
+        // Kept loaded: unloading a half-bound library gains nothing.
+        l.error = "SDL2_mixer lacks " + missing;
+        return l;
+    }
+    l.ok = true;
+    return l;
+}
+
+}  // namespace
+
+const MixerLibrary* MixerLibrary::load(std::string& error) {
+    // Main thread only, like the mixer itself.
+    static const Loaded loaded = loadOnce();
+    if (!loaded.ok) error = loaded.error;
+    return loaded.ok ? &loaded.library : nullptr;
+}
+
+}  // namespace engine

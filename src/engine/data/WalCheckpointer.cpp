@@ -1,0 +1,114 @@
+#include "engine/data/WalCheckpointer.h"
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include "engine/util/Log.h"
+
+namespace engine {
+
+WalCheckpointer::WalCheckpointer(std::filesystem::path file)
+    : file_(std::move(file)), worker_([this] { run(); }) {}
+
+WalCheckpointer::~WalCheckpointer() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    worker_.join();
+    sqlite3_close(db_);
+}
+
+void WalCheckpointer::request() {
+    {
+        std::lock_guard lock(mutex_);
+        ++requested_;
+        lastRequest_ = std::chrono::steady_clock::now();
+    }
+    wake_.notify_one();
+}
+
+void WalCheckpointer::waitIdle() {
+    std::unique_lock lock(mutex_);
+    const std::uint64_t target = requested_;
+    urgent_ = true;
+    wake_.notify_one();
+    served_.wait(lock, [&] { return done_ >= target; });
+}
+
+std::uint64_t WalCheckpointer::completed() const {
+    std::lock_guard lock(mutex_);
+    return completed_;
+}
+
+void WalCheckpointer::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return stopping_ || requested_ > done_; });
+        if (requested_ == done_) return;  // stopping with nothing left to do
+        const auto first = std::chrono::steady_clock::now();
+        // Gather a burst: go once writes have paused, or the wait is long enough.
+        while (!stopping_ && !urgent_) {
+            const auto due = std::min(lastRequest_ + quiet, first + maxDelay);
+            if (std::chrono::steady_clock::now() >= due) break;
+            wake_.wait_until(lock, due);
+        }
+        urgent_ = false;
+        const std::uint64_t target = requested_;
+        lock.unlock();
+        const bool ok = checkpoint();
+        lock.lock();
+        done_ = target;
+        if (ok) ++completed_;
+        served_.notify_all();
+    }
+}
+
+bool WalCheckpointer::open() {
+    if (db_) return true;
+    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return false;
+    }
+    sqlite3_busy_timeout(db_, 1000);
+    // NORMAL still syncs around every checkpoint; only commits go unsynced.
+    sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    return true;
+}
+
+void WalCheckpointer::startNewLog() {
+    // Writing a header value back unchanged is the smallest write there is; being
+    // the first write after a complete fold, it starts the new log and syncs its header.
+    sqlite3_stmt* read = nullptr;
+    int version = 0;
+    if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &read, nullptr) == SQLITE_OK &&
+        sqlite3_step(read) == SQLITE_ROW)
+        version = sqlite3_column_int(read, 0);
+    sqlite3_finalize(read);
+    const std::string write = "PRAGMA user_version=" + std::to_string(version);
+    sqlite3_exec(db_, write.c_str(), nullptr, nullptr, nullptr);
+}
+
+bool WalCheckpointer::checkpoint() {
+    auto report = [&](const std::string& why) {
+        // Once per failure streak; the commits themselves are still safe from a kill.
+        if (!failing_) Log::warning("checkpoint of " + file_.string() + ": " + why);
+        failing_ = true;
+        return false;
+    };
+    if (!open()) return report("cannot open it");
+    int logFrames = 0, folded = 0;
+    // PASSIVE never waits for the committing connection, so it never holds up a frame.
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames,
+                                       &folded);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) return report(sqlite3_errmsg(db_));
+    if (failing_) Log::info("checkpoint of " + file_.string() + " works again");
+    failing_ = false;
+    if (rc == SQLITE_OK && logFrames > 0 && folded == logFrames) startNewLog();
+    return rc == SQLITE_OK;
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#include "game/ads/SecondInterstitialAdSlot.h"
+
+#include "game/ads/AdmobAdManager.h"
+#include "game/ads/FirebaseAdmobPaidAdEvents.h"
+
+namespace {
+
+const InterstitialAdSlot::Texts kSecondSlot{
+    &AdmobAdManager::secondInterstitialAdID,
+    &FirebaseAdmobPaidAdEvents::InterstitialSecAd_OnPaidEvent,
+    "iadSec",
+    "iAdSec",
+    "SecInterstitialPlacement",
+    "Loading the Secinterstitial ad.",
+    "Secinterstitial",
+    "SecInterstitial",
+    "GT >> On SecAd Clicked",
+    AdsGAEvents::LoadSecInterstitialAd,
+    AdsGAEvents::InterstitialSecAdLoaded,
+    AdsGAEvents::InterstitialSecAdNoInventory,
+    AdsGAEvents::ShowSecInterstitialAd,
+    AdsGAEvents::InterstitialSecAdWillDisplay,
+    AdsGAEvents::InterstitialSecAdDisplayed,
+    AdsGAEvents::InterstitialSecAdClicked,
+    AdsGAEvents::InterstitialSecAdClosed,
+};
+
+}  // namespace
+
+SecondInterstitialAdSlot::SecondInterstitialAdSlot(AdmobAdManager& manager)
+    : InterstitialAdSlot(manager, kSecondSlot) {}

@@ -1,0 +1,5 @@
+#include "game/characters/MenuCharacter.h"
+
+#include "engine/core/Registry.h"
+
+PH_COMPONENT(MenuCharacter) {}

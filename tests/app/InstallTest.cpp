@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "GameBinary.h"
+#include "support/TempDirectory.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+GameRun shell(const std::string& command) {
+    GameRun r;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::string read(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Installed under a prefix, the game runs from anywhere on the data beside it.
+TEST(Install, TheInstalledGameFindsItsOwnDataAndShipsADesktopEntry) {
+    TempDirectory prefix;
+    GameRun install = shell(std::string("'") + PH_CMAKE + "' --install '" + PH_BUILD_DIR +
+                            "' --prefix '" + prefix.path().string() + "'");
+    ASSERT_EQ(install.status, 0) << install.out;
+
+    const fs::path binary = prefix / "bin/prankhouse";
+    ASSERT_TRUE(fs::is_regular_file(binary));
+    EXPECT_TRUE(fs::is_regular_file(prefix / "share/prankhouse/data/settings.json"));
+    EXPECT_TRUE(fs::is_regular_file(prefix / "share/icons/hicolor/scalable/apps/prankhouse.svg"));
+    const std::string entry = read(prefix / "share/applications/prankhouse.desktop");
+    for (const char* line : {"[Desktop Entry]\n", "Exec=prankhouse\n", "Icon=prankhouse\n",
+                             "Type=Application\n", "Name=Prank House\n"})
+        EXPECT_NE(entry.find(line), std::string::npos) << line;
+
+    // A scene taken out of the installed data cannot be found: the game reads that data,
+    // not the checkout's.
+    fs::remove(prefix / "share/prankhouse/data/Scenes/Showcase.json");
+    const std::string run = "cd / && env -u PRANKHOUSE_DATA '" + binary.string() +
+                            "' --headless --data-dir '" + (prefix / "saves").string() + "'";
+    GameRun played = shell(run + " --frames 30");
+    EXPECT_EQ(played.status, 0) << played.out;
+    EXPECT_NE(played.out.find("ran 30 frames"), std::string::npos) << played.out;
+    GameRun missing = shell(run + " --scene Scenes/Showcase --frames 1");
+    EXPECT_EQ(missing.status, 1) << missing.out;
+    EXPECT_NE(missing.out.find("Scenes/Showcase.json:/: file not found"), std::string::npos)
+        << missing.out;
+}
+
+}  // namespace
