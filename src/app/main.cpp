@@ -27,6 +27,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/util/Log.h"
+#include "engine/util/RegularFile.h"
 #include "engine/core/Registry.h"
 #include "engine/device/Screen.h"
 #include "render/AdOverlay.h"
@@ -300,9 +301,11 @@ std::string playOptionsError(const PlayOptions& p, const GameOptions& game) {
         }
     }
     if (!game.remoteConfig.empty()) {
-        std::ifstream in(game.remoteConfig);
-        if (!in) return "cannot read the remote configuration " + game.remoteConfig.string();
-        auto json = nlohmann::json::parse(in, nullptr, false);
+        // Only a regular file: a folder would throw, a FIFO block.
+        std::string why;
+        auto text = engine::RegularFile::read(game.remoteConfig, 4u << 20, why);
+        if (!text) return "cannot read the remote configuration " + why;
+        auto json = nlohmann::json::parse(*text, nullptr, false);
         if (!json.is_object())
             return "the remote configuration " + game.remoteConfig.string() +
                    " is not a JSON object of key to text";
@@ -334,8 +337,10 @@ int main(int argc, char** argv) {
         [](std::string& text) -> std::string {
             char* end = nullptr;
             double v = std::strtod(text.c_str(), &end);
-            if (text.empty() || *end != '\0' || !std::isfinite(v) || v < 0 || v > 1e6)
-                return "'" + text + "' is not a number of seconds from 0 to 1000000";
+            if (text.empty() || *end != '\0' || v < 0)
+                return "must be a number of 0 or more, not '" + text + "'";
+            if (!std::isfinite(v) || v > 1e6)
+                return "must be a finite number of seconds up to 1000000, not '" + text + "'";
             return {};
         },
         "SECONDS");

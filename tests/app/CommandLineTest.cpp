@@ -147,8 +147,10 @@ TEST(CommandLine, BadArgumentsAreClearErrors) {
         {"--headless --data-dir '' --frames 1", "--data-dir needs a folder"},
         {"--headless --quiet --data-dir " + d + " --script " + d + " --frames 1",
          "cannot read script"},
-        {"--headless --quiet --data-dir " + d + " --seconds nan", "not a number of seconds"},
-        {"--headless --quiet --data-dir " + d + " --seconds 1e308", "not a number of seconds"},
+        {"--headless --quiet --data-dir " + d + " --seconds nan", "must be a"},
+        {"--headless --quiet --data-dir " + d + " --seconds 1e308", "up to 1000000"},
+        {"--headless --quiet --data-dir " + d + " --remote-config " + d + " --frames 1",
+         "not a regular file"},
     };
     for (const Case& c : cases) {
         Result r = run(c.args);
@@ -165,9 +167,7 @@ TEST(CommandLine, FifosAndFoldersInTheDataDirectoryAreMovedAside) {
         ASSERT_EQ(::mkfifo((d / name).c_str(), 0600), 0) << name;
     fs::create_directories(d / "prankhouse.log");
     fs::create_directories(d / "app-analytics.jsonl");
-    fs::create_directories(d / "remote");
-    Result r = run("--headless --quiet --data-dir " + d.string() + " --remote-config " +
-                   (d / "remote").string() + " --seconds 3");
+    Result r = run("--headless --quiet --data-dir " + d.string() + " --seconds 3");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("ran "), std::string::npos) << r.out;
     for (const char* name : {"consent.json", "notifications.json", "prankhouse.log"})
