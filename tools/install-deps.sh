@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages needed to build, run and test the game.
-# Does nothing when they are all present already.
+# Does nothing when they are all present already. With --fuzz, also clang and its
+# libFuzzer runtime, which only the fuzz preset (tools/fuzz.sh) needs; with --harness,
+# what tools/kill-harness.sh needs.
 set -euo pipefail
 
 PACKAGES=(
@@ -12,6 +14,13 @@ PACKAGES=(
   fonts-dejavu-core
   xvfb xdotool
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
+# The kill harness reads the stores with the sqlite3 program and times kills with bc.
+if [ "${1:-}" = "--harness" ]; then
+  PACKAGES+=(sqlite3 bc)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -24,9 +24,7 @@ std::optional<engine::AdFormat> formatNamed(const std::string& name) {
 }
 
 std::optional<double> seconds(const std::string& s) {
-    auto v = ScriptRunner::number(s);
-    if (v && *v < 0) return std::nullopt;
-    return v;
+    return ScriptRunner::duration(s);
 }
 
 std::string showingText(const engine::SimulatedAds& ads) {

@@ -56,7 +56,7 @@ void addConsentScriptCommands(ScriptRunner& runner, engine::SimulatedConsent* co
              std::size_t next = 0;
              if (next < args.size() && !ScriptRunner::number(args[next]))
                  formNamed(args[next++], want);
-             if (next < args.size()) timeout = *ScriptRunner::number(args[next]);
+             if (next < args.size()) timeout = *ScriptRunner::duration(args[next]);
              std::optional<FormKind> showing = consent->pendingForm();
              if (showing && (!want || *showing == *want)) return Outcome::Next;
              if (c.waitedReal() > timeout)
@@ -74,8 +74,7 @@ void addConsentScriptCommands(ScriptRunner& runner, engine::SimulatedConsent* co
                  ++next;
              }
              if (next < args.size()) {
-                 auto t = ScriptRunner::number(args[next++]);
-                 if (!t || *t < 0) return kWaitUsage;
+                 if (!ScriptRunner::duration(args[next++])) return kWaitUsage;
              }
              return next == args.size() ? "" : kWaitUsage;
          }},

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "app/GameServices.h"
 #include "engine/core/DataLoader.h"
 #include "engine/data/Settings.h"
 
@@ -41,7 +42,11 @@ int DataValidator::validate(const fs::path& dataRoot, std::ostream& out) {
         ++checked;
         if (rel == "settings.json") {
             try {
-                engine::Settings::load(file);
+                std::string problem = GameServices::checkSettings(engine::Settings::load(file));
+                if (!problem.empty()) {
+                    out << problem << "\n";
+                    ++errors;
+                }
             } catch (const engine::SettingsError& e) {
                 out << e.what() << "\n";
                 ++errors;
@@ -63,10 +68,15 @@ int DataValidator::validate(const fs::path& dataRoot, std::ostream& out) {
         try {
             nlohmann::json parsed = nlohmann::json::parse(in);
             (void)parsed;
-        } catch (const nlohmann::json::parse_error& e) {
+        } catch (const nlohmann::json::exception& e) {
             out << rel.generic_string() << ":/: not valid JSON: " << e.what() << "\n";
             ++errors;
         }
+    }
+    if (checked == 0) {
+        // An empty or mistyped folder is not a data set that passed.
+        out << dataRoot.string() << ": no data files found\n";
+        return 1;
     }
     out << checked << (checked == 1 ? " file" : " files") << " checked, " << errors
         << (errors == 1 ? " error" : " errors");

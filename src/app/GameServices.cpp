@@ -20,6 +20,9 @@ std::unique_ptr<engine::PreferenceStore> openPrefs(const fs::path& file, std::st
     std::error_code ec;
     fs::path aside = file;
     aside += ".unreadable";
+    // Its log and index go with it: the kept copy stays whole, the new store starts clean.
+    for (const char* suffix : {"-wal", "-shm"})
+        fs::rename(file.string() + suffix, aside.string() + suffix, ec);
     fs::rename(file, aside, ec);
     if (ec) {
         error = "cannot move the unreadable save " + file.string() + " aside: " + ec.message();
@@ -35,6 +38,24 @@ std::unique_ptr<engine::PreferenceStore> openPrefs(const fs::path& file, std::st
 }
 
 }  // namespace
+
+std::string GameServices::checkSettings(const engine::Settings& settings) {
+    try {
+        if (settings.has("/ads/simulation"))
+            engine::SimulatedAdsSettings::fromJson(settings.section("/ads/simulation"),
+                                                   settings.source(), "/ads/simulation");
+    } catch (const engine::SettingsError& e) {
+        return e.what();
+    }
+    std::string permission = settings.getString("/notifications/permission", "grantedOnRequest");
+    if (!engine::SimulatedNotificationsOptions::permissionNamed(permission))
+        return settings.source() + ": /notifications/permission: unknown permission '" +
+               permission + "' (expected granted, grantedOnRequest or refused)";
+    if (!engine::SimulatedConsentOptions::regionNamed(settings.consentRegion()))
+        return settings.source() + ": /consent/region: unknown region '" +
+               settings.consentRegion() + "' (expected EEA or other)";
+    return {};
+}
 
 std::unique_ptr<GameServices> GameServices::start(const GameOptions& o, std::string& error) {
     std::unique_ptr<GameServices> s(new GameServices());

@@ -43,6 +43,9 @@ public:
 
     // Null, with the reason in error, when something essential is unusable.
     static std::unique_ptr<GameServices> start(const GameOptions& options, std::string& error);
+    // What the services themselves read from the settings (advert simulation, permission,
+    // region), checked without starting them; empty when all is usable.
+    static std::string checkSettings(const engine::Settings& settings);
     ~GameServices();
 
     const engine::Settings& settings() const { return *settings_; }

@@ -14,9 +14,11 @@
 
 namespace {
 
+// Screen pixels and sizes: beyond a million is no screen, and too much for a float.
 std::optional<float> number(const std::string& s) {
     auto v = ScriptRunner::number(s);
-    return v ? std::optional<float>(static_cast<float>(*v)) : std::nullopt;
+    if (!v || std::abs(*v) > 1e6) return std::nullopt;
+    return static_cast<float>(*v);
 }
 
 // Where a target is on screen: "X Y" in pixels, or an object's centre.
@@ -141,7 +143,10 @@ void addPointerScriptCommands(ScriptRunner& runner, engine::Input* in) {
              if (a.size() == 2) return "usage: screenshot FILE [WIDTH HEIGHT]";
              if (a.size() == 3) {
                  auto w = number(a[1]), h = number(a[2]);
-                 if (!w || !h || *w < 1 || *h < 1) return "bad size";
+                 // Past this the picture alone would take gigabytes.
+                 constexpr float kMaxSide = 8192;
+                 if (!w || !h || *w < 1 || *h < 1 || *w > kMaxSide || *h > kMaxSide)
+                     return "bad size (1 to 8192 pixels a side)";
              }
              return "";
          }},

@@ -1,6 +1,7 @@
 #include "app/ScriptRunner.h"
 
 #include <charconv>
+#include <climits>
 #include <cstdint>
 #include <cmath>
 #include <fstream>
@@ -115,13 +116,22 @@ ScriptRunner::ScriptRunner() {
 std::optional<double> ScriptRunner::number(const std::string& s) {
     double v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<double> ScriptRunner::duration(const std::string& s) {
+    auto v = number(s);
+    if (!v || *v < 0 || *v > kMaxDuration) return std::nullopt;
     return v;
 }
 
 namespace {
 
 std::optional<std::string> readText(const std::filesystem::path& file) {
+    std::error_code ec;
+    // A folder reads as an empty script, a FIFO never ends.
+    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
     std::ifstream in(file);
     if (!in) return std::nullopt;
     std::stringstream ss;
@@ -279,23 +289,25 @@ using Outcome = ScriptRunner::Outcome;
 using Context = ScriptRunner::Context;
 using Args = std::vector<std::string>;
 
+// Waits, timeouts and frame counts: finite, from 0 to ScriptRunner::kMaxDuration; -1 otherwise.
 double seconds(const std::string& s) {
-    return ScriptRunner::number(s).value_or(-1);
+    return ScriptRunner::duration(s).value_or(-1);
 }
 
 // A wait's optional timeout is its argument at `index`.
 double timeoutOf(Context& c, std::size_t index) {
     if (c.step.args.size() > index)
-        if (auto t = ScriptRunner::number(c.step.args[index])) return *t;
+        if (auto t = ScriptRunner::duration(c.step.args[index])) return *t;
     return c.runner.defaultTimeout;
 }
 
-// Checks for the table: the arguments at these places must be numbers of zero or more.
+// Checks for the table: the arguments at these places must be numbers from 0 to 1e6.
 std::function<std::string(const Args&)> nonNegative(std::vector<std::size_t> at,
                                                     std::string what) {
     return [at = std::move(at), what = std::move(what)](const Args& a) -> std::string {
         for (std::size_t i : at)
-            if (i < a.size() && seconds(a[i]) < 0) return what + " must be a number, not '" + a[i] + "'";
+            if (i < a.size() && seconds(a[i]) < 0)
+                return what + " must be a number, not '" + a[i] + "' (0 to 1000000)";
         return "";
     };
 }
@@ -330,6 +342,7 @@ Outcome callOperation(Context& c) {
         }
         auto n = ScriptRunner::number(*text);
         if (!n) return false;
+        if (kind == K::Int && (*n < INT32_MIN || *n > INT32_MAX)) return false;
         if (kind == K::Int) out = static_cast<int>(*n);
         if (kind == K::Float) out = static_cast<float>(*n);
         return kind == K::Int || kind == K::Float;
@@ -490,7 +503,8 @@ void ScriptRunner::addBuiltins() {
              const double y = *ScriptRunner::number(c.step.args[2]);
              const double tol = c.step.args.size() > 3 ? *ScriptRunner::number(c.step.args[3]) : 0.01;
              engine::Vec3 p = o->transform().position();
-             if (std::abs(p.x - x) > tol || std::abs(p.y - y) > tol)
+             // Written so that a NaN position fails.
+             if (!(std::abs(p.x - x) <= tol) || !(std::abs(p.y - y) <= tol))
                  return c.fail(c.step.args[0] + " is at " + fmt(p.x) + " " + fmt(p.y) +
                                ", expected " + c.step.args[1] + " " + c.step.args[2]);
              return Outcome::Next;
@@ -498,6 +512,8 @@ void ScriptRunner::addBuiltins() {
          [](const Args& a) -> std::string {
              for (std::size_t i = 1; i < a.size(); ++i)
                  if (!ScriptRunner::number(a[i])) return "X, Y and TOLERANCE must be numbers";
+             if (a.size() > 3 && *ScriptRunner::number(a[3]) < 0)
+                 return "TOLERANCE must be at least 0";
              return "";
          }},
         {"call", "call PATH OPERATION [ARG]", "a registered operation, as an event list calls it",

@@ -70,7 +70,10 @@ public:
                                                 std::string& error);
 
     // A script argument as a number: the whole text, or nothing.
-    static std::optional<double> number(const std::string& text);
+    static std::optional<double> number(const std::string& text);  // finite only
+    // Seconds or frames to wait: a number from 0 to kMaxDuration.
+    static constexpr double kMaxDuration = 1e6;
+    static std::optional<double> duration(const std::string& text);
 
     // Later parts of the game add verbs (pointer actions, screenshots, adverts).
     void addVerb(Verb verb);

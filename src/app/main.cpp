@@ -1,7 +1,10 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <set>
 #include <iostream>
 #include <thread>
 
@@ -15,6 +18,7 @@
 #include "app/HeadlessDriver.h"
 #include "app/LevelExplorer.h"
 #include "app/PointerScriptCommands.h"
+#include "app/RandomPlay.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowDriver.h"
 #include "game/core/GameStateManager.h"
@@ -23,6 +27,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/util/Log.h"
+#include "engine/util/RegularFile.h"
 #include "engine/core/Registry.h"
 #include "engine/device/Screen.h"
 #include "render/AdOverlay.h"
@@ -70,6 +75,7 @@ struct PlayOptions {
     std::string screenshot;
     double screenshotAt = 3.0;
     std::optional<int> level;
+    RandomPlayOptions randomPlay;  // inputs 0: no random play
 };
 
 bool displayAvailable() {
@@ -79,7 +85,7 @@ bool displayAvailable() {
 }
 
 int play(GameOptions game, const PlayOptions& p) {
-    const bool windowed = !p.headless && displayAvailable();
+    const bool windowed = !p.headless && p.randomPlay.inputs == 0 && displayAvailable();
     game.headless = !windowed;
     engine::Screen::setSize(1080, p.tall ? 2340 : 1920);
     std::string error;
@@ -102,14 +108,27 @@ int play(GameOptions game, const PlayOptions& p) {
     services->ads().setApplicationPauseHook(
         [&systems](bool paused) { systems.applicationPause(paused); });
     if (script) {
-        script->designEventLogged = [&](const std::string& id) {
+        // Reads the store again only when a commit has changed it since the last look.
+        script->designEventLogged = [&, seen = std::set<std::string>(),
+                                     stamp = std::string()](const std::string& id) mutable {
             services->analytics().flush();
+            if (seen.contains(id)) return true;
+            fs::path file = services->analytics().storeFile();
+            std::string now;
+            for (fs::path f : {file, fs::path(file.string() + "-wal")}) {
+                std::error_code ec;
+                auto size = fs::file_size(f, ec);
+                auto time = fs::last_write_time(f, ec);
+                now += std::to_string(ec ? 0 : size) + "@" +
+                       std::to_string(time.time_since_epoch().count()) + ";";
+            }
+            if (now == stamp) return false;
+            stamp = now;
             engine::AnalyticsEventStore store(
-                services->analytics().storeFile(),
-                engine::AnalyticsEventStore::OpenMode::CreateIfMissing);
+                file, engine::AnalyticsEventStore::OpenMode::CreateIfMissing);
             for (auto& e : store.readAll())
-                if (e.kind == "design" && e.identifier == id) return true;
-            return false;
+                if (e.kind == "design") seen.insert(e.identifier);
+            return seen.contains(id);
         };
         script->backKey = [&systems] { systems.input().pushBackKey(); };
         addPointerScriptCommands(*script, &systems.input());
@@ -199,6 +218,18 @@ int play(GameOptions game, const PlayOptions& p) {
         };
         rc = WindowDriver::run(eng, wo);
         if (!message.empty()) rc = 2;
+    } else if (p.randomPlay.inputs > 0) {
+        auto report = RandomPlay::run(eng, systems, services->ads(), services->consent(),
+                                      afterFrame, p.randomPlay);
+        std::string scenes;
+        for (const auto& s : report.scenes) scenes += (scenes.empty() ? "" : ", ") + s;
+        std::printf("random play: seed %llu, %llu inputs, %llu frames, scenes %s, %zu violations\n",
+                    static_cast<unsigned long long>(p.randomPlay.seed),
+                    static_cast<unsigned long long>(report.inputs),
+                    static_cast<unsigned long long>(report.frames), scenes.c_str(),
+                    report.violations.size());
+        for (const auto& v : report.violations) std::printf("violation: %s\n", v.c_str());
+        if (!report.violations.empty()) rc = 5;
     } else {
         HeadlessOptions ho;
         ho.frames = p.frames;
@@ -237,7 +268,8 @@ CLI::Validator atLeast(double least) {
         [least](std::string& text) -> std::string {
             double v = 0;
             auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-            if (ec != std::errc() || end != text.data() + text.size() || v < least) {
+            if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) ||
+                v < least) {
                 char limit[32];
                 std::snprintf(limit, sizeof limit, "%g", least);
                 return "must be a number of " + std::string(limit) + " or more, not '" + text +
@@ -269,9 +301,11 @@ std::string playOptionsError(const PlayOptions& p, const GameOptions& game) {
         }
     }
     if (!game.remoteConfig.empty()) {
-        std::ifstream in(game.remoteConfig);
-        if (!in) return "cannot read the remote configuration " + game.remoteConfig.string();
-        auto json = nlohmann::json::parse(in, nullptr, false);
+        // Only a regular file: a folder would throw, a FIFO block.
+        std::string why;
+        auto text = engine::RegularFile::read(game.remoteConfig, 4u << 20, why);
+        if (!text) return "cannot read the remote configuration " + why;
+        auto json = nlohmann::json::parse(*text, nullptr, false);
         if (!json.is_object())
             return "the remote configuration " + game.remoteConfig.string() +
                    " is not a JSON object of key to text";
@@ -291,14 +325,26 @@ int main(int argc, char** argv) {
     std::string dataRoot = defaultDataRoot().string();
     std::string dataDir, remoteConfig;
     app.add_option("--data-root", dataRoot, "the game's data folder");
-    app.add_option("--data-dir", dataDir, "where saves, logs and service records live");
+    auto* dataDirOption =
+        app.add_option("--data-dir", dataDir, "where saves, logs and service records live");
     app.add_flag("--headless", play_.headless, "run without a window at a fixed 1/60 s step");
     app.add_option("--scene", play_.scene, "the first scene")->capture_default_str();
     app.add_option("--level", play_.level, "the level to play (1 to 29)")->check(CLI::Range(1, 29));
     app.add_option("--frames", play_.frames, "stop after this many frames")
         ->check(atLeast(0));
-    app.add_option("--seconds", play_.seconds, "stop after this many seconds")
-        ->check(atLeast(0));
+    // A run's length and a screenshot's moment: finite, and at most about eleven days.
+    const CLI::Validator duration(
+        [](std::string& text) -> std::string {
+            char* end = nullptr;
+            double v = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || v < 0)
+                return "must be a number of 0 or more, not '" + text + "'";
+            if (!std::isfinite(v) || v > 1e6)
+                return "must be a finite number of seconds up to 1000000, not '" + text + "'";
+            return {};
+        },
+        "SECONDS");
+    app.add_option("--seconds", play_.seconds, "stop after this many seconds")->check(duration);
     app.add_option("--script", play_.script, "a script of actions, waits and assertions");
     app.add_option("--remote-config", remoteConfig, "a JSON file that stands for the server");
     app.add_flag("--offline", game.offline, "no network");
@@ -308,7 +354,11 @@ int main(int argc, char** argv) {
     app.add_flag("--tall", play_.tall, "a taller phone screen (1080 x 2340)");
     app.add_option("--screenshot", play_.screenshot, "write a PNG of the screen");
     app.add_option("--screenshot-at", play_.screenshotAt, "when, in seconds (default 3)")
-        ->check(atLeast(0));
+        ->check(duration);
+    app.add_option("--random-inputs", play_.randomPlay.inputs,
+                   "play this many random inputs headless, checking the game after each frame")
+        ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{100'000'000}));
+    app.add_option("--seed", play_.randomPlay.seed, "the random inputs' seed");
     app.set_version_flag("--version", "prankhouse " PH_VERSION, "print the version and exit");
     app.footer(
         "Exit status: 0 the run ended as planned (explore: every run sound); 1 a mistake on the\n"
@@ -359,6 +409,11 @@ int main(int argc, char** argv) {
         // Help and version are successes; every other mistake is exit status 1.
         return app.exit(e) == 0 ? 0 : 1;
     }
+    if (dataDirOption->count() > 0 && dataDir.empty()) {
+        // Empty would mean the default folder: say so rather than use the player's saves.
+        std::fprintf(stderr, "prankhouse: --data-dir needs a folder\n");
+        return 1;
+    }
 
     game.dataRoot = fs::absolute(dataRoot);
     game.dataDir = dataDir;
@@ -374,8 +429,14 @@ int main(int argc, char** argv) {
         auto text = engine::Registry::instance().exportSchema().dump(2);
         if (schemaFile.empty()) {
             std::cout << text << "\n";
-        } else {
-            std::ofstream(schemaFile) << text << "\n";
+            return std::cout ? 0 : 1;
+        }
+        std::ofstream out(schemaFile);
+        out << text << "\n";
+        out.close();
+        if (!out) {
+            std::fprintf(stderr, "prankhouse: cannot write %s\n", schemaFile.c_str());
+            return 1;
         }
         return 0;
     }

@@ -1,5 +1,7 @@
 #include "render/FontCache.h"
 
+#include "engine/math/Saturate.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -33,7 +35,7 @@ FontCache::~FontCache() {
 
 int FontCache::bucket(float pixelSize) {
     if (!(pixelSize >= 1)) return 1;
-    int s = static_cast<int>(std::lround(pixelSize));
+    int s = engine::saturatingInt(std::round(pixelSize), 1, 4096);
     if (s <= 20) return s;
     // Steps of about 6 %: invisible once the texture is scaled to the exact size.
     int step = std::max(1, s / 16);

@@ -1,5 +1,7 @@
 #include "render/Painter.h"
 
+#include "engine/math/Saturate.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -70,13 +72,19 @@ void Painter::fillEllipse(float x0, float y0, float x1, float y1, const Color& c
     if (y1 < y0) std::swap(y0, y1);
     float w = x1 - x0, h = y1 - y0;
     if (w < 0.5f || h < 0.5f) return;
-    int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
+    // The cached picture is bounded; a larger ellipse is drawn scaled from it.
+    constexpr int kMaxSide = 4096;
+    int iw = engine::saturatingInt(std::round(w), 1, kMaxSide);
+    int ih = engine::saturatingInt(std::round(h), 1, kMaxSide);
     SDL_Texture* t = shapes_.ellipse(ShapeCache::bucket(std::max(1, iw)),
                                      ShapeCache::bucket(std::max(1, ih)), sdlColor(color));
     // Snapped to whole pixels when the size is exact, so the cached picture is copied unscaled.
-    SDL_FRect dst{std::round(x0 + (w - static_cast<float>(iw)) / 2),
-                  std::round(y0 + (h - static_cast<float>(ih)) / 2),
-                  static_cast<float>(std::max(1, iw)), static_cast<float>(std::max(1, ih))};
+    const bool exact =
+        static_cast<float>(iw) == std::round(w) && static_cast<float>(ih) == std::round(h);
+    SDL_FRect dst = exact ? SDL_FRect{std::round(x0 + (w - static_cast<float>(iw)) / 2),
+                                      std::round(y0 + (h - static_cast<float>(ih)) / 2),
+                                      static_cast<float>(iw), static_cast<float>(ih)}
+                          : SDL_FRect{x0, y0, w, h};
     drawTexture(t, dst, Color{1, 1, 1, 1});
 }
 

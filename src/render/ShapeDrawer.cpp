@@ -1,5 +1,7 @@
 #include "render/ShapeDrawer.h"
 
+#include "engine/math/Saturate.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -28,8 +30,9 @@ std::vector<Vec2> mapped(const std::vector<Vec2>& pts, const Affine2D& m) {
 
 // Segments for an arc of this many target pixels of radius: smooth, not wasteful.
 int segmentsFor(float pixelRadius, float degrees) {
-    int full = std::clamp(static_cast<int>(pixelRadius * 0.8f), 12, 96);
-    return std::max(2, static_cast<int>(std::ceil(static_cast<float>(full) * degrees / 360)));
+    int full = engine::saturatingInt(pixelRadius * 0.8, 12, 96);
+    // A sweep of many turns draws no more than a few turns' worth of segments.
+    return engine::saturatingInt(std::ceil(static_cast<double>(full) * degrees / 360), 2, 4 * 96);
 }
 
 bool visible(const Color& c) {
@@ -224,7 +227,7 @@ void ShapeDrawer::drawRadial(Painter& p, const ShapeParams& s, const Affine2D& m
     float inner = 1 - std::clamp(s.thickness, 0.0f, 1.0f);
     if (!band) pts.push_back(m.apply(c));
     // Rectangles need their corners: step finely enough that no corner is cut off much.
-    if (!round) n = std::max(n, static_cast<int>(std::ceil(std::abs(sweep) / 2)));
+    if (!round) n = std::max(n, engine::saturatingInt(std::ceil(std::abs(sweep) / 2), 0, 720));
     for (int i = 0; i <= n; ++i) {
         float deg = start + sweep * static_cast<float>(i) / static_cast<float>(n);
         if (band) {

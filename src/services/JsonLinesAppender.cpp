@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/util/Log.h"
+#include "engine/util/RegularFile.h"
 
 namespace engine {
 
@@ -19,6 +20,16 @@ bool JsonLinesAppender::append(const nlohmann::ordered_json& record) {
     std::lock_guard lock(mutex_);
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+    // Opening a FIFO for writing would wait for a reader forever.
+    std::string moved;
+    if (!RegularFile::clearWay(file_, moved)) {
+        if (!warned_) {
+            warned_ = true;
+            Log::warning("service records " + file_.string() + " are not a regular file");
+        }
+        return false;
+    }
+    if (!moved.empty()) Log::warning("service records were not a regular file; moved to " + moved);
     std::ofstream out(file_, std::ios::binary | std::ios::app);
     out << line;
     out.flush();

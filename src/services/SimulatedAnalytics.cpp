@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/util/Log.h"
+#include "engine/util/RegularFile.h"
 #include "services/AnalyticsEventStore.h"
 #include "services/AnalyticsIdentifierRules.h"
 
@@ -181,17 +182,52 @@ void SimulatedAnalytics::initialise() {
     }
 }
 
+namespace {
+
+// A store that can never be read again: kept aside for recovery, not retried forever.
+bool damaged(const std::filesystem::path& file, const std::string& error) {
+    return RegularFile::kind(file) == RegularFile::Kind::Other ||
+           error.find("not a database") != std::string::npos ||
+           error.find("malformed") != std::string::npos;
+}
+
+}  // namespace
+
 bool SimulatedAnalytics::openStore(std::string& error) {
     if (store_) return true;
-    try {
-        store_ = std::make_unique<AnalyticsEventStore>(
-            AnalyticsEventStore::fileIn(options_.dataDirectory),
-            AnalyticsEventStore::OpenMode::CreateIfMissing);
-        return true;
-    } catch (const AnalyticsEventStoreError& e) {
-        error = e.what();
-        return false;
+    const auto file = AnalyticsEventStore::fileIn(options_.dataDirectory);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            if (RegularFile::kind(file) == RegularFile::Kind::Other)
+                throw AnalyticsEventStoreError(file.string() + " is not a regular file");
+            store_ = std::make_unique<AnalyticsEventStore>(
+                file, AnalyticsEventStore::OpenMode::CreateIfMissing);
+            return true;
+        } catch (const AnalyticsEventStoreError& e) {
+            error = e.what();
+        }
+        if (attempt > 0 || movedStoreAside_ || !damaged(file, error)) return false;
+        movedStoreAside_ = true;
+        std::string moved;
+        for (const char* suffix : {"-wal", "-shm"}) {
+            std::filesystem::path part = file.string() + suffix;
+            std::filesystem::path aside = file.string() + ".unreadable" + suffix;
+            std::error_code ec;
+            std::filesystem::rename(part, aside, ec);
+        }
+        if (RegularFile::kind(file) == RegularFile::Kind::Regular) {
+            std::filesystem::path aside = file.string() + ".unreadable";
+            std::error_code ec;
+            std::filesystem::rename(file, aside, ec);
+            if (ec) return false;
+            moved = aside.string();
+        } else if (!RegularFile::clearWay(file, moved)) {
+            return false;
+        }
+        Log::warning("analytics: the event store was unreadable (" + error + "); moved to " +
+                     moved + ", starting a new one");
     }
+    return false;
 }
 
 void SimulatedAnalytics::reportStore(bool usable, const std::string& error) {
@@ -432,29 +468,36 @@ void SimulatedAnalytics::poll(double realTimeSeconds) {
     flush();
 }
 
+SimulatedAnalytics::RemoteValues SimulatedAnalytics::remoteConfigValues(const std::string& text,
+                                                                       const std::string& source) {
+    RemoteValues values;
+    auto json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_object()) {
+        Log::warning("analytics: remote configuration " + source +
+                     " is not a JSON object of key to text; the server knows no keys");
+        return values;
+    }
+    for (const auto& [key, value] : json.items()) {
+        if (value.is_string())
+            values[key] = value.get<std::string>();
+        else
+            Log::warning("analytics: remote configuration key " + inQuotes(key) +
+                         " is not text, ignored");
+    }
+    return values;
+}
+
 void SimulatedAnalytics::deliverRemoteConfig() {
     remoteConfigDelivered_ = true;
-    std::map<std::string, std::string, std::less<>> values;
+    RemoteValues values;
     const auto& file = options_.remoteConfigFile;
     if (!file.empty()) {
-        std::ifstream in(file);
-        auto json = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
-        if (!in.is_open()) {
-            Log::warning("analytics: remote configuration " + file.string() +
-                         " cannot be read; the server knows no keys");
-        } else if (!json.is_object()) {
-            Log::warning("analytics: remote configuration " + file.string() +
-                         " is not a JSON object of key to text; the server knows no keys");
-        } else {
-            for (const auto& [key, value] : json.items()) {
-                if (value.is_string()) {
-                    values[key] = value.get<std::string>();
-                } else {
-                    Log::warning("analytics: remote configuration key " + inQuotes(key) +
-                                 " is not text, ignored");
-                }
-            }
-        }
+        std::string readError;
+        if (auto text = RegularFile::read(file, 4u << 20, readError))
+            values = remoteConfigValues(*text, file.string());
+        else
+            Log::warning("analytics: remote configuration " + readError +
+                         "; the server knows no keys");
     }
     std::size_t count = values.size();
     {

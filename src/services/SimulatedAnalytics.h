@@ -92,6 +92,11 @@ public:
     std::size_t queuedEvents() const;
     std::filesystem::path storeFile() const;
 
+    // What the server would answer for this text (a JSON object of key to text); a mistake
+    // leaves a key out, or all of them, with a warning naming `source`.
+    using RemoteValues = std::map<std::string, std::string, std::less<>>;
+    static RemoteValues remoteConfigValues(const std::string& text, const std::string& source);
+
 private:
     struct Timer {
         double startedAt = 0.0;
@@ -102,6 +107,7 @@ private:
     void enqueue(AnalyticsEvent event);
     std::string newId();
     bool openStore(std::string& error);
+    bool movedStoreAside_ = false;
     void reportStore(bool usable, const std::string& error);
     // Caller holds mutex_; returns how many of the oldest events went.
     std::size_t trimQueue();

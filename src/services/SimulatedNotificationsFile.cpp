@@ -12,6 +12,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/util/RegularFile.h"
+
 namespace engine {
 namespace {
 
@@ -39,16 +41,11 @@ bool writeAll(int fd, const std::string& text) {
 std::optional<nlohmann::json> SimulatedNotificationsFile::load(const std::filesystem::path& file,
                                                                std::string& error) {
     error.clear();
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be opened";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
+    if (RegularFile::kind(file) == RegularFile::Kind::Absent) return std::nullopt;
+    // Records are small; a FIFO, a folder or a huge file is damage, not a record.
+    auto text = RegularFile::read(file, 16u << 20, error);
+    if (!text) return std::nullopt;
+    nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
     if (document.is_discarded() || !document.is_object()) {
         error = file.string() + ": not a JSON object";
         return std::nullopt;
@@ -99,6 +96,7 @@ bool SimulatedNotificationsFile::moveAside(const std::filesystem::path& file) {
     std::filesystem::path aside = file;
     aside += ".unreadable";
     std::error_code ec;
+    std::filesystem::remove_all(aside, ec);
     std::filesystem::rename(file, aside, ec);
     return !ec;
 }

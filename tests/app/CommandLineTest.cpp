@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -131,6 +132,46 @@ TEST(CommandLine, EveryAdvertFormatShowsThroughTheManager) {
          {"Show:Interstitial:InterstitialPlacement", "RewardReceived:RewardedVideo",
           "Show:Banner:BannerPlacement", "Show:OfferWall:AppOpenPlacement"})
         EXPECT_NE(events.out.find(id), std::string::npos) << id << "\n" << events.out;
+}
+
+// Mistakes on the command line are errors with a message, never a silent success.
+TEST(CommandLine, BadArgumentsAreClearErrors) {
+    TempDirectory dir;
+    const std::string d = dir.path().string();
+    struct Case {
+        std::string args;
+        const char* message;
+    } cases[] = {
+        {"validate " + d, "no data files found"},
+        {"schema " + d + "/missing/schema.json", "cannot write"},
+        {"--headless --data-dir '' --frames 1", "--data-dir needs a folder"},
+        {"--headless --quiet --data-dir " + d + " --script " + d + " --frames 1",
+         "cannot read script"},
+        {"--headless --quiet --data-dir " + d + " --seconds nan", "must be a"},
+        {"--headless --quiet --data-dir " + d + " --seconds 1e308", "up to 1000000"},
+        {"--headless --quiet --data-dir " + d + " --remote-config " + d + " --frames 1",
+         "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        Result r = run(c.args);
+        EXPECT_NE(r.status, 0) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+// FIFOs and folders where the data directory's files belong would block the first frame.
+TEST(CommandLine, FifosAndFoldersInTheDataDirectoryAreMovedAside) {
+    TempDirectory dir;
+    const fs::path d = dir.path();
+    for (const char* name : {"consent.json", "notifications.json", "attribution.jsonl"})
+        ASSERT_EQ(::mkfifo((d / name).c_str(), 0600), 0) << name;
+    fs::create_directories(d / "prankhouse.log");
+    fs::create_directories(d / "app-analytics.jsonl");
+    Result r = run("--headless --quiet --data-dir " + d.string() + " --seconds 3");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("ran "), std::string::npos) << r.out;
+    for (const char* name : {"consent.json", "notifications.json", "prankhouse.log"})
+        EXPECT_TRUE(fs::exists(d / (std::string(name) + ".unreadable"))) << name;
 }
 
 TEST(CommandLine, MissingSceneIsAClearError) {

@@ -128,3 +128,51 @@ TEST(ScriptRunner, UnknownVerbsAndMalformedLinesAreReportedBeforeTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// Non-finite and absurd numbers fail their step with a message instead of waiting forever,
+// overflowing a frame count or passing an assertion by NaN.
+TEST(ScriptRunner, NonFiniteAndAbsurdNumbersFailTheirStep) {
+    struct Case {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"wait nan", "SECONDS must be a number, not 'nan' (0 to 1000000)"},
+        {"wait inf", "SECONDS must be a number"},
+        {"wait-real 1e308", "SECONDS must be a number"},
+        {"wait-frames 1e308", "N must be a number"},
+        {"wait-state GAMEPLAY nan", "TIMEOUT must be a number"},
+        {"wait-active Nowhere 1e300", "TIMEOUT must be a number"},
+        {"assert-near Probe 0 0 nan", "must be numbers"},
+        {"assert-near Probe 0 0 -1", "TOLERANCE must be at least 0"},
+        {"assert-near Probe nan 0", "must be numbers"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto runner = ScriptRunner::fromText(c.line, "t.txt", error);
+        ASSERT_TRUE(runner) << error;
+        // Found before the run, and again by the step itself.
+        EXPECT_FALSE(runner->check(error)) << c.line;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.line << ": " << error;
+        engine::Engine e;
+        e.createObject("Probe");
+        ScriptRunner::Status status = ScriptRunner::Status::Running;
+        for (int i = 0; i < 3 && status == ScriptRunner::Status::Running; ++i) {
+            status = runner->advance(e);
+            e.frame(1.0f / 60);
+        }
+        EXPECT_EQ(status, ScriptRunner::Status::Failed) << c.line;
+        EXPECT_NE(runner->failure().find(c.message), std::string::npos)
+            << c.line << ": " << runner->failure();
+    }
+}
+
+TEST(ScriptRunner, AFolderIsNoScript) {
+    TempDirectory dir;
+    std::string error;
+    EXPECT_FALSE(ScriptRunner::fromFile(dir.path(), error));
+    EXPECT_NE(error.find("cannot read script"), std::string::npos) << error;
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -283,6 +284,27 @@ TEST(SimulatedAnalyticsTest, EventsWaitInTheQueueWhileTheStoreCannotBeOpened) {
     AnalyticsEventStore store(AnalyticsEventStore::fileIn(data),
                               AnalyticsEventStore::OpenMode::ExistingOnly);
     EXPECT_EQ(store.count(), 6u);
+}
+
+// A damaged store, or a FIFO in its place, is kept aside once and the events go to a new one.
+TEST(SimulatedAnalyticsTest, ADamagedStoreIsMovedAsideAndEventsAreStoredAfresh) {
+    for (bool fifo : {false, true}) {
+        LogCapture log;
+        TempDirectory dir;
+        auto file = AnalyticsEventStore::fileIn(dir.path());
+        if (fifo)
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        else
+            writeFile(file, std::string(4096, 'x'));
+        SimulatedAnalytics analytics(inDirectory(dir.path()));
+        analytics.initialise();
+        analytics.logDesignEvent("MainMenu:Play:Tap");
+        EXPECT_FALSE(analytics.flush().empty()) << fifo;
+        EXPECT_TRUE(std::filesystem::exists(file.string() + ".unreadable")) << fifo;
+        EXPECT_FALSE(storedEvents(dir).empty()) << fifo;
+        ASSERT_FALSE(log.lines.empty());
+        EXPECT_NE(log.lines[0].find("moved to"), std::string::npos) << log.lines[0];
+    }
 }
 
 TEST(SimulatedAnalyticsTest, EventsFromServiceThreadsAreStoredWhileFramesRun) {

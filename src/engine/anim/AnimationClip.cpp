@@ -36,9 +36,13 @@ bool readArgument(const json& j, const std::string& p, LoadContext& ctx, Value& 
     if (j.is_boolean()) {
         out = j.get<bool>();
     } else if (j.is_number_integer()) {
-        out = j.get<int>();
+        int i = 0;
+        if (!FieldCodec<int>::read(j, p, ctx, i)) return false;
+        out = i;
     } else if (j.is_number()) {
-        out = j.get<float>();
+        float f = 0;
+        if (!FieldCodec<float>::read(j, p, ctx, f)) return false;
+        out = f;
     } else if (j.is_string()) {
         out = j.get<std::string>();
     } else if (j.is_array()) {

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -73,18 +75,81 @@ std::optional<fs::path> DataLoader::resolve(std::string_view gamePath, std::stri
 
 namespace {
 
+// Far above any real level (the largest is about 70 KB, 12 levels deep, 40 entries an
+// array): the loader and the scene walk recurse by depth, and several passes grow with counts.
+constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
+constexpr std::size_t kMaxDepth = 128;
+constexpr std::size_t kMaxArrayEntries = 10000;
+
+// Checks nesting and array sizes on the text, before the parser builds anything.
+std::string shapeProblem(const std::string& text) {
+    std::vector<std::size_t> entries;  // per open array; SIZE_MAX marks an object
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        switch (c) {
+            case '"':
+                inString = true;
+                break;
+            case '[':
+            case '{':
+                if (entries.size() >= kMaxDepth)
+                    return "nested more than " + std::to_string(kMaxDepth) + " levels deep";
+                entries.push_back(c == '[' ? 0 : SIZE_MAX);
+                break;
+            case ']':
+            case '}':
+                if (!entries.empty()) entries.pop_back();
+                break;
+            case ',':
+                if (!entries.empty() && entries.back() != SIZE_MAX &&
+                    ++entries.back() >= kMaxArrayEntries)
+                    return "an array with more than " + std::to_string(kMaxArrayEntries) +
+                           " entries";
+                break;
+            default:
+                break;
+        }
+    }
+    return {};
+}
+
 bool parseFile(const fs::path& file, const std::string& label, nlohmann::json& out,
                std::vector<DataError>& errors) {
-    std::ifstream in(file);
+    std::error_code ec;
+    // Only regular files: a FIFO or a device would block or never end.
+    if (!fs::is_regular_file(file, ec)) {
+        errors.push_back(
+            {label, "", fs::exists(file, ec) ? "not a regular file" : "file not found"});
+        return false;
+    }
+    if (auto size = fs::file_size(file, ec); !ec && size > kMaxFileBytes) {
+        errors.push_back({label, "", "file larger than " + std::to_string(kMaxFileBytes >> 20) +
+                                         " MB"});
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         errors.push_back({label, "", "file not found"});
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.size() > kMaxFileBytes) {
+        errors.push_back({label, "", "file too large"});
+        return false;
+    }
+    if (std::string problem = shapeProblem(text); !problem.empty()) {
+        errors.push_back({label, "", "refused: " + problem});
+        return false;
+    }
     try {
-        out = nlohmann::json::parse(ss.str());
-    } catch (const nlohmann::json::parse_error& e) {
+        out = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {  // also a number too large for a double
         errors.push_back({label, "", std::string("not valid JSON: ") + e.what()});
         return false;
     }
@@ -207,7 +272,10 @@ std::unique_ptr<Object> DataLoader::Build::object(const json& j, const std::stri
         if (!obj) return nullptr;
         isInstance = true;
     } else {
-        obj = std::make_unique<Object>(engine, j.value("name", std::string("Object")));
+        // A name of the wrong type is reported by applyKeys.
+        auto name = j.find("name");
+        obj = std::make_unique<Object>(
+            engine, name != j.end() && name->is_string() ? name->get<std::string>() : "Object");
         obj->live_ = false;
     }
     // References written in this file resolve from the top of this file's tree.
@@ -454,7 +522,14 @@ std::vector<std::unique_ptr<Object>> DataLoader::buildScene(Engine& engine,
     for (auto& [key, v] : doc->items())
         if (key != "name" && key != "objects")
             errors.push_back({file, jsonPointerChild("", key), "unknown key '" + key + "'"});
-    sceneName = doc->value("name", std::string(gamePath));
+    sceneName = std::string(gamePath);
+    if (auto name = doc->find("name"); name != doc->end()) {
+        if (name->is_string())
+            sceneName = name->get<std::string>();
+        else
+            errors.push_back(
+                {file, "/name", "expected a string, found " + describeJsonType(*name)});
+    }
     Build b{*this, engine, errors, {}, {}, {}};
     std::vector<Object*> roots;
     const json& objs = (*doc)["objects"];
@@ -504,10 +579,9 @@ std::vector<DataError> DataLoader::validateFile(const fs::path& dataRoot, const 
     }
     // A template used twice reports its mistakes once.
     std::vector<DataError> unique;
+    std::set<std::string> seen;
     for (auto& e : errors)
-        if (std::none_of(unique.begin(), unique.end(),
-                         [&](const DataError& u) { return u.toString() == e.toString(); }))
-            unique.push_back(e);
+        if (seen.insert(e.toString()).second) unique.push_back(e);
     return unique;
 }
 

@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
 #include "engine/core/Component.h"
 #include "engine/core/ObjectOperations.h"
 #include "engine/core/Registry.h"
@@ -47,6 +51,40 @@ std::string describeJsonType(const json& j) {
     }
 }
 
+namespace {
+
+// Far beyond any position, size, speed or time a level uses; larger values only
+// overflow the conversions to float and int and the physics behind them.
+constexpr double kMaxMagnitude = 1e6;
+
+// Empty when `j` is a usable number; otherwise what is wrong with it.
+std::string numberProblem(const json& j) {
+    if (!j.is_number()) return "expected a number, found " + describeJsonType(j);
+    if (j.is_number_float()) {
+        double d = j.get<double>();
+        if (!std::isfinite(d)) return "the number is not finite";
+        if (std::fabs(d) > kMaxMagnitude) return "the number is out of range (at most 1e6)";
+    } else if (j.is_number_unsigned()) {
+        if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxMagnitude))
+            return "the number is out of range (at most 1e6)";
+    } else if (std::llabs(j.get<std::int64_t>()) > static_cast<std::int64_t>(kMaxMagnitude)) {
+        return "the number is out of range (at most 1e6)";
+    }
+    return {};
+}
+
+// Empty when `j` is an integer that fits an int.
+std::string intProblem(const json& j) {
+    if (!j.is_number_integer()) return "expected an integer, found " + describeJsonType(j);
+    if (j.is_number_unsigned() ? j.get<std::uint64_t>() > INT32_MAX
+                               : j.get<std::int64_t>() < INT32_MIN ||
+                                     j.get<std::int64_t>() > INT32_MAX)
+        return "integer out of range";
+    return {};
+}
+
+}  // namespace
+
 bool readNumbers(const json& j, const std::string& p, LoadContext& ctx, std::size_t minCount,
                  std::size_t maxCount, float* out) {
     auto count = [&] {
@@ -58,11 +96,11 @@ bool readNumbers(const json& j, const std::string& p, LoadContext& ctx, std::siz
         return false;
     }
     for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) {
-            ctx.error(jsonPointerIndex(p, i), "expected a number, found " + describeJsonType(j[i]));
+        if (std::string problem = numberProblem(j[i]); !problem.empty()) {
+            ctx.error(jsonPointerIndex(p, i), problem);
             return false;
         }
-        out[i] = j[i].get<float>();
+        out[i] = static_cast<float>(j[i].get<double>());
     }
     return true;
 }
@@ -113,12 +151,12 @@ std::string bindArgument(const OperationInfo* op, ValueKind kind, const json& ar
                         }
                 return wrong("an enumeration value name");
             }
-            if (!arg.is_number_integer()) return wrong("an integer");
-            out = arg.get<int>();
+            if (!intProblem(arg).empty()) return wrong("an integer");
+            out = static_cast<int>(arg.get<std::int64_t>());
             return {};
         case ValueKind::Float:
-            if (!arg.is_number()) return wrong("a number");
-            out = arg.get<float>();
+            if (!numberProblem(arg).empty()) return wrong("a finite number of at most 1e6");
+            out = static_cast<float>(arg.get<double>());
             return {};
         case ValueKind::String:
             if (!arg.is_string()) return wrong("a string");
@@ -127,9 +165,10 @@ std::string bindArgument(const OperationInfo* op, ValueKind kind, const json& ar
         case ValueKind::Vector:
             if (!arg.is_array() || arg.size() < 2 || arg.size() > 3) return wrong("2 or 3 numbers");
             for (auto& n : arg)
-                if (!n.is_number()) return wrong("2 or 3 numbers");
-            out = Vec3{arg[0].get<float>(), arg[1].get<float>(),
-                       arg.size() > 2 ? arg[2].get<float>() : 0.0f};
+                if (!numberProblem(n).empty()) return wrong("2 or 3 finite numbers");
+            out = Vec3{static_cast<float>(arg[0].get<double>()),
+                       static_cast<float>(arg[1].get<double>()),
+                       arg.size() > 2 ? static_cast<float>(arg[2].get<double>()) : 0.0f};
             return {};
         case ValueKind::ObjectRef:
         case ValueKind::ComponentRef: {
@@ -241,26 +280,21 @@ bool FieldCodec<bool>::read(const json& j, const std::string& p, LoadContext& ct
 void FieldCodec<bool>::schema(json& out) { out = {{"type", "boolean"}}; }
 
 bool FieldCodec<int>::read(const json& j, const std::string& p, LoadContext& ctx, int& out) {
-    if (j.is_number_integer()) {
-        auto v = j.get<long long>();
-        if (v < INT32_MIN || v > INT32_MAX) {
-            ctx.error(p, "integer out of range");
-            return false;
-        }
-        out = static_cast<int>(v);
-        return true;
+    if (std::string problem = intProblem(j); !problem.empty()) {
+        ctx.error(p, problem);
+        return false;
     }
-    ctx.error(p, "expected an integer, found " + describeJsonType(j));
-    return false;
+    out = static_cast<int>(j.get<std::int64_t>());
+    return true;
 }
 void FieldCodec<int>::schema(json& out) { out = {{"type", "integer"}}; }
 
 bool FieldCodec<float>::read(const json& j, const std::string& p, LoadContext& ctx, float& out) {
-    if (!j.is_number()) {
-        ctx.error(p, "expected a number, found " + describeJsonType(j));
+    if (std::string problem = numberProblem(j); !problem.empty()) {
+        ctx.error(p, problem);
         return false;
     }
-    out = j.get<float>();
+    out = static_cast<float>(j.get<double>());
     return true;
 }
 void FieldCodec<float>::schema(json& out) { out = {{"type", "number"}}; }

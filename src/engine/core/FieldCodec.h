@@ -176,8 +176,10 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static void schema(json& out) { refSchema(out, "component"); }
 };
 
-template <DescribedStruct S>
-struct FieldCodec<S> {
+// Through the Enable slot rather than a constrained specialisation, so that clang 14 (the
+// fuzz build) matches the member definitions in Registry.h.
+template <class S>
+struct FieldCodec<S, std::enable_if_t<DescribedStruct<S>>> {
     static bool read(const json& j, const std::string& p, LoadContext& ctx, S& out);
     static void schema(json& out);
 };

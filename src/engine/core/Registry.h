@@ -134,8 +134,10 @@ void unknownField(LoadContext& ctx, const std::string& pointer, const std::strin
 void objectSchema(json& out, const std::vector<std::pair<std::string, SchemaFn>>& fields);
 }  // namespace detail
 
-template <DescribedStruct S>
-bool FieldCodec<S>::read(const json& j, const std::string& p, LoadContext& ctx, S& out) {
+template <class S>
+bool FieldCodec<S, std::enable_if_t<DescribedStruct<S>>>::read(const json& j,
+                                                                const std::string& p,
+                                                                LoadContext& ctx, S& out) {
     std::size_t count = 0;
     if (!detail::readStructObject(j, p, ctx, count)) return false;
     struct State {
@@ -160,8 +162,8 @@ bool FieldCodec<S>::read(const json& j, const std::string& p, LoadContext& ctx, 
     return state.ok;
 }
 
-template <DescribedStruct S>
-void FieldCodec<S>::schema(json& out) {
+template <class S>
+void FieldCodec<S, std::enable_if_t<DescribedStruct<S>>>::schema(json& out) {
     std::vector<std::pair<std::string, SchemaFn>> fields;
     for (const auto& f : structFieldList<S>()) fields.emplace_back(f.name, f.schemaFn);
     detail::objectSchema(out, fields);

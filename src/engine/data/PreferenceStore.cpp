@@ -41,9 +41,58 @@ private:
     sqlite3_stmt* stmt_;
 };
 
+std::string uriPath(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    for (char c : file.string()) {
+        if (c == '%') uri += "%25";
+        else if (c == '?') uri += "%3f";
+        else if (c == '#') uri += "%23";
+        else uri += c;
+    }
+    return uri;
+}
+
+// The identity written into the store the first time it is opened, read from the
+// main file alone (immutable: the write-ahead log is not replayed) or as SQLite sees
+// it with the log; empty when there is none.
+std::string storeIdentity(const std::filesystem::path& file, bool mainFileOnly) {
+    sqlite3* db = nullptr;
+    std::string id;
+    std::string name = mainFileOnly ? uriPath(file) + "?immutable=1" : file.string();
+    if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT id FROM store_identity LIMIT 1", -1, &stmt, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0))
+            id = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return id;
+}
+
+// A write-ahead log left beside the file by another database would be replayed over
+// this one and replace the save. Such a log is kept aside, and the file opened alone.
+void setAsideForeignLog(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::path wal = file.string() + "-wal";
+    if (std::filesystem::file_size(wal, ec) == 0 || ec) return;
+    const std::string own = storeIdentity(file, true);
+    if (own.empty() || storeIdentity(file, false) == own) return;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::filesystem::path part = file.string() + suffix;
+        std::filesystem::rename(part, file.string() + ".unreadable" + suffix, ec);
+    }
+    Log::error("PreferenceStore: the write-ahead log beside " + file.string() +
+               " belongs to another database; kept as " + file.string() +
+               ".unreadable-wal, the save opened without it");
+}
+
 }  // namespace
 
 PreferenceStore::PreferenceStore(const std::filesystem::path& file) : file_(file) {
+    setAsideForeignLog(file);
     int rc =
         sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -78,6 +127,17 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file) : file_(file
             " key TEXT PRIMARY KEY NOT NULL,"
             " kind INTEGER NOT NULL,"
             " value)");
+        // Best effort: a store that cannot take it (read-only) still opens and reads.
+        sqlite3_exec(db_,
+                     "CREATE TABLE IF NOT EXISTS store_identity (id TEXT NOT NULL);"
+                     "INSERT INTO store_identity (id) SELECT lower(hex(randomblob(16)))"
+                     " WHERE NOT EXISTS (SELECT 1 FROM store_identity)",
+                     nullptr, nullptr, nullptr);
+        if (sqlite3_db_readonly(db_, "main") == 1) {
+            writesFailing_ = true;
+            Log::error("PreferenceStore: " + file.string() +
+                       " is read-only; progress will not be saved");
+        }
         select_ = prepare("SELECT kind, value FROM preferences WHERE key = ?1");
         upsert_ =
             prepare("INSERT OR REPLACE INTO preferences (key, kind, value) VALUES (?1, ?2, ?3)");
@@ -135,8 +195,10 @@ void PreferenceStore::runWrite(sqlite3_stmt* stmt, std::string_view key, const c
     if (sqlite3_step(stmt) != SQLITE_DONE) {
         Log::error("PreferenceStore: " + std::string(what) + " '" + std::string(key) +
                    "' failed in " + file_.string() + ": " + sqlite3_errmsg(db_));
+        writesFailing_ = true;
         return;
     }
+    writesFailing_ = false;
     if (checkpointer_) checkpointer_->request();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -53,6 +54,9 @@ public:
     void waitDurable();
 
     const std::filesystem::path& file() const { return file_; }
+    // True while the last write failed (a read-only or full disk): the game must not
+    // tell the player that progress was saved.
+    bool writesFailing() const { return writesFailing_.load(); }
 
     // The store the game's static accessors use; null until the app sets one.
     static PreferenceStore* current();
@@ -79,6 +83,7 @@ private:
     std::unique_ptr<WalCheckpointer> checkpointer_;
     // One connection and its statements are shared; a service thread may read too.
     mutable std::mutex mutex_;
+    std::atomic<bool> writesFailing_{false};
 };
 
 }  // namespace engine

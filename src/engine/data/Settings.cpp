@@ -31,6 +31,26 @@ bool isPackageIdentifier(std::string_view text) {
 
 constexpr std::array kReachabilities{"notReachable", "carrierDataNetwork", "localAreaNetwork"};
 
+// Fields the services read later, after the start: checked here so that what loads, runs.
+enum class Kind { Bool, String, StringArray, Section };
+constexpr std::array<std::pair<const char*, Kind>, 15> kLaterFields{{
+    {"/consent/tagForUnderAgeOfConsent", Kind::Bool},
+    {"/consent/testDeviceIds", Kind::StringArray},
+    {"/ads/appId", Kind::String},
+    {"/ads/units/appOpen", Kind::String},
+    {"/ads/units/banner", Kind::String},
+    {"/ads/units/interstitial", Kind::String},
+    {"/ads/units/secondInterstitial", Kind::String},
+    {"/ads/units/rewarded", Kind::String},
+    {"/ads/simulation", Kind::Section},
+    {"/analytics/gameKey", Kind::String},
+    {"/analytics/secretKey", Kind::String},
+    {"/attribution/devKey", Kind::String},
+    {"/social/appId", Kind::String},
+    {"/notifications/permission", Kind::String},
+    {"/network", Kind::Section},
+}};
+
 }  // namespace
 
 Settings Settings::load(const std::filesystem::path& file) {
@@ -42,6 +62,8 @@ Settings Settings::load(const std::filesystem::path& file) {
     } catch (const nlohmann::json::parse_error& e) {
         throw SettingsError(file.string() + ": not valid JSON (byte " + std::to_string(e.byte) +
                             ")");
+    } catch (const nlohmann::json::exception& e) {  // a number too large for a double
+        throw SettingsError(file.string() + ": not valid JSON (" + e.what() + ")");
     }
     return fromJson(std::move(document), file.string());
 }
@@ -82,6 +104,34 @@ Settings Settings::fromJson(nlohmann::json document, std::string source) {
         s.error("/network/reachability",
                 "expected notReachable, carrierDataNetwork or localAreaNetwork");
     s.consentRegion_ = nonEmpty("/consent/region");
+    // A section written as something else would hide its fields as "missing".
+    for (const char* parent : {"/consent", "/ads", "/ads/units", "/analytics", "/attribution",
+                               "/social", "/notifications"})
+        if (const auto* node = s.find(parent); node && !node->is_object())
+            s.error(parent, std::string("expected an object, found ") + typeName(*node));
+    for (const auto& [pointer, kind] : kLaterFields) {
+        if (!s.has(pointer)) continue;
+        switch (kind) {
+            case Kind::Bool:
+                s.getBool(pointer);
+                break;
+            case Kind::String:
+                s.getString(pointer);
+                break;
+            case Kind::Section:
+                s.section(pointer);
+                break;
+            case Kind::StringArray: {
+                const auto& list = s.section(pointer);
+                if (!list.is_array()) s.error(pointer, "expected an array of strings");
+                for (std::size_t i = 0; i < list.size(); ++i)
+                    if (!list[i].is_string())
+                        s.error(std::string(pointer) + "/" + std::to_string(i),
+                                std::string("expected a string, found ") + typeName(list[i]));
+                break;
+            }
+        }
+    }
     return s;
 }
 

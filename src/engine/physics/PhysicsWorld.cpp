@@ -445,10 +445,25 @@ void PhysicsWorld::wakeAround(b2Body& body) {
     thawAround(body, kThawMargin);
 }
 
+namespace {
+// Box2D asserts on non-finite values: world values compounded through parents
+// are held to a range far beyond any level (and NaN to a neutral value).
+float bounded(float v, float neutral) {
+    constexpr float kLimit = 1e7f;
+    if (std::isnan(v)) return neutral;
+    return std::clamp(v, -kLimit, kLimit);
+}
+}  // namespace
+
 void PhysicsWorld::readPose(PhysicsEntry& e, Vec3& position) {
     Quat rotation;
     Vec3 scale;
     worldPose(e.object->transform(), position, rotation, scale);
+    position = {bounded(position.x, 0), bounded(position.y, 0), bounded(position.z, 0)};
+    scale = {bounded(scale.x, 1), bounded(scale.y, 1), bounded(scale.z, 1)};
+    if (!std::isfinite(rotation.x) || !std::isfinite(rotation.y) || !std::isfinite(rotation.z) ||
+        !std::isfinite(rotation.w))
+        rotation = Quat{};
     if (sameQuat(rotation, e.rotation) && scale == e.scale) return;
     e.rotation = rotation;
     e.scale = scale;

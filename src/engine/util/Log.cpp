@@ -1,6 +1,8 @@
 #include "engine/util/Log.h"
 
 #include <chrono>
+
+#include "engine/util/RegularFile.h"
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -85,7 +87,9 @@ bool Log::openFile(const std::filesystem::path& file, int keepOld) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     if (s.file.is_open()) s.file.close();
-    if (keepOld > 0) {
+    std::string moved;
+    const bool clear = RegularFile::clearWay(file, moved);
+    if (clear && keepOld > 0) {
         std::error_code ec;
         std::filesystem::remove(numbered(file, keepOld), ec);
         for (int n = keepOld - 1; n >= 1; --n)
@@ -93,7 +97,13 @@ bool Log::openFile(const std::filesystem::path& file, int keepOld) {
                 std::filesystem::rename(numbered(file, n), numbered(file, n + 1), ec);
         if (std::filesystem::exists(file, ec)) std::filesystem::rename(file, numbered(file, 1), ec);
     }
-    s.file.open(file, keepOld > 0 ? std::ios::trunc : std::ios::app);
+    if (clear) s.file.open(file, keepOld > 0 ? std::ios::trunc : std::ios::app);
+    if (!moved.empty()) {
+        std::string text(prefix(Level::Warning));
+        text.append("the log was not a regular file; moved to ").append(moved);
+        if (s.echo) std::fprintf(stderr, "%s\n", text.c_str());
+        if (s.file.is_open()) s.file << text << '\n';
+    }
     return s.file.is_open();
 }
 

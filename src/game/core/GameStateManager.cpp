@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
+#include "engine/util/Log.h"
 
 void GameStateManager::onCreated() {
     claimInstance(*this, SingletonScope::Run, SingletonDuplicate::StayInert);
@@ -28,17 +29,39 @@ void GameStateManager::push(GameState state) {
     if (!OnGameStateChangedEvent.empty()) OnGameStateChangedEvent.notify(state);
 }
 
-void GameStateManager::ChangeGameState(GameState state) {
-    if (state == previousGameState) {
-        BackState();
-        return;
+namespace {
+// Handlers may nest changes; a chain of handlers that keeps asking for changes
+// is cut off here rather than growing the stack until the process dies.
+constexpr int kMaxNestedChanges = 32;
+}  // namespace
+
+bool GameStateManager::enterChange() {
+    if (nesting_ >= kMaxNestedChanges) {
+        engine::Log::error("GameStateManager: state changes nest too deep; change ignored");
+        return false;
     }
-    push(state);
+    ++nesting_;
+    return true;
+}
+
+void GameStateManager::ChangeGameState(GameState state) {
+    if (!enterChange()) return;
+    if (state == previousGameState) back();
+    else push(state);
+    --nesting_;
 }
 
 void GameStateManager::BackState() {
+    if (!enterChange()) return;
+    back();
+    --nesting_;
+}
+
+void GameStateManager::back() {
+    // Pausing pushes directly: going through ChangeGameState would come back
+    // here when PAUSED is the stale previous state, forever.
     if (GetCurrentGameState() == GameState::GAMEPLAY) {
-        ChangeGameState(GameState::PAUSED);
+        push(GameState::PAUSED);
         return;
     }
     // The stack never empties: back at its bottom asks whether to quit.

@@ -40,4 +40,8 @@ public:
 
 private:
     void push(GameState state);
+    void back();
+    bool enterChange();
+
+    int nesting_ = 0;
 };

@@ -3,10 +3,28 @@
 #include "game/core/Utilities.h"
 #include "engine/device/Application.h"
 #include "engine/data/PreferenceStore.h"
+#include "engine/util/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <set>
+#include <string>
 
 namespace {
 
 using engine::PreferenceStore;
+
+void warnOnce(std::string_view key, const std::string& what) {
+    static std::mutex mutex;
+    static std::set<std::string, std::less<>> warned;
+    {
+        std::lock_guard lock(mutex);
+        if (!warned.insert(std::string(key)).second) return;
+    }
+    engine::Log::warning("PreferenceHandler: saved " + std::string(key) + " " + what);
+}
 
 int readInt(std::string_view key, int defaultValue) {
     PreferenceStore* store = PreferenceStore::current();
@@ -15,6 +33,24 @@ int readInt(std::string_view key, int defaultValue) {
 
 void writeInt(std::string_view key, int value) {
     if (PreferenceStore* store = PreferenceStore::current()) store->setInt(key, value);
+}
+
+// Values a damaged or edited save may hold are brought into their valid range as they
+// are read, with one warning per key for the run.
+int readInRange(std::string_view key, int defaultValue, int lowest, int highest) {
+    PreferenceStore* store = PreferenceStore::current();
+    if (!store) return defaultValue;
+    const int low = store->getInt(key, std::numeric_limits<int>::min());
+    const int high = store->getInt(key, std::numeric_limits<int>::max());
+    if (low != high) {  // only the defaults differ: absent, or not an integer
+        if (store->hasKey(key)) warnOnce(key, "is not a whole number; read as " +
+                                                  std::to_string(defaultValue));
+        return defaultValue;
+    }
+    const int value = std::clamp(low, lowest, highest);
+    if (value != low)
+        warnOnce(key, std::to_string(low) + " is out of range; read as " + std::to_string(value));
+    return value;
 }
 
 bool readBool(std::string_view key, bool defaultValue) {
@@ -28,14 +64,14 @@ void writeBool(std::string_view key, bool value) {
 }  // namespace
 
 int PreferenceHandler::currentLevel() {
-    return readInt("Level", 1);
+    return readInRange("Level", 1, 1, kMaxLevel);
 }
 void PreferenceHandler::setCurrentLevel(int value) {
     writeInt("Level", value);
 }
 
 int PreferenceHandler::coins() {
-    return readInt("Coins", 0);
+    return readInRange("Coins", 0, 0, kMaxCoins);
 }
 void PreferenceHandler::setCoins(int value) {
     writeInt("Coins", value);
@@ -71,7 +107,9 @@ void PreferenceHandler::setIsMusicOn(bool value) {
 
 float PreferenceHandler::splashSceneTransisionDelay() {
     PreferenceStore* store = PreferenceStore::current();
-    return store ? store->getFloat("SPLASHDELAY", 10.0f) : 10.0f;
+    const float delay = store ? store->getFloat("SPLASHDELAY", 10.0f) : 10.0f;
+    // A damaged value would hold the splash for ever (or not at all).
+    return std::isfinite(delay) && delay >= 0 && delay <= 60 ? delay : 10.0f;
 }
 
 void PreferenceHandler::setSplashSceneTransisionDelay(float value) {

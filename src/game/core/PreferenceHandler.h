@@ -10,11 +10,14 @@ class PreferenceHandler {
 public:
     PreferenceHandler() = delete;
 
-    // "Level": the highest level reached (default 1).
+    // "Level": the highest level reached (default 1), read within 1 to kMaxLevel. Past the
+    // last level the count goes on while the order starts again.
+    static constexpr int kMaxLevel = 999'999;
     static int currentLevel();
     static void setCurrentLevel(int value);
 
-    // "Coins" (default 0); only Utilities::AddCoins sets it.
+    // "Coins" (default 0); only Utilities::AddCoins sets it. Read within 0 to kMaxCoins.
+    static constexpr int kMaxCoins = 999'999'999;
     static int coins();
     static void setCoins(int value);
 

@@ -12,8 +12,7 @@ void Utilities::AddCoins(int coinsAmount) {
     // Summed wide and clamped: an int overflow would be undefined and could
     // wrap a large balance negative.
     std::int64_t sum = static_cast<std::int64_t>(PreferenceHandler::coins()) + coinsAmount;
-    sum = std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
-                                   std::numeric_limits<int>::max());
+    sum = std::clamp<std::int64_t>(sum, 0, PreferenceHandler::kMaxCoins);
     PreferenceHandler::setCoins(static_cast<int>(sum));
     OnCoinsChanged.notify();
 }

@@ -32,6 +32,7 @@ bool rewardedReady() {
 }  // namespace
 
 void WelcomePopupHandler::onBecameActive() {
+    ++showing_;
     setActive(tapToStart, false);
     setActive(teacher, false);
     setActive(overlayBG, true);
@@ -49,8 +50,18 @@ void WelcomePopupHandler::EnableContinueBtn() {
     setActive(continueBtn, true);
 }
 
+bool WelcomePopupHandler::takeReward(int showing) {
+    if (showing != showing_ || paidShowing_ == showing) return false;
+    paidShowing_ = showing;
+    return true;
+}
+
 void WelcomePopupHandler::ContinuePressed() {
     GAHandler::LogDesignEvent("MainMenu:WelcomePopup:Continue:Tap");
+    if (!takeReward(showing_)) {
+        ClosePopup();
+        return;
+    }
     Utilities::AddCoins(Utilities::coinsOnWelcomeBack);
     RefreshCoins();
     GAHandler::LogResourceEvent(ResourceFlowType::Source, "Coins",
@@ -64,7 +75,8 @@ void WelcomePopupHandler::OnDoubleRewardPressed() {
     if (rewardedReady()) {
         GAHandler::LogDesignEvent("MainMenu:WelcomePopup:2xReward:OnAdAvailable");
         AdmobAdManager::Instance->ShowRewardedVideo(
-            *this, [this] { OnRewardEarned(); }, [this] { OnAdDisplayed(); });
+            *this, [this, showing = showing_] { OnRewardEarned(showing); },
+            [this] { OnAdDisplayed(); });
         return;
     }
     GAHandler::LogDesignEvent("MainMenu:WelcomePopup:2xReward:OnAdNotAvailable");
@@ -77,7 +89,9 @@ void WelcomePopupHandler::OnAdDisplayed() {
     GAHandler::LogDesignEvent("MainMenu:WelcomePopup:2xReward:Received");
 }
 
-void WelcomePopupHandler::OnRewardEarned() {
+void WelcomePopupHandler::OnRewardEarned(int showing) {
+    // Continue may have paid this showing while the advert was on its way.
+    if (!takeReward(showing)) return;
     const int doubled = Utilities::coinsOnWelcomeBack * 2;
     Utilities::AddCoins(doubled);
     RefreshCoins();

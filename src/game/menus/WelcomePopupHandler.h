@@ -23,7 +23,12 @@ public:
 
 private:
     void OnAdDisplayed();
-    void OnRewardEarned();
+    void OnRewardEarned(int showing);
+    // One gift per showing of the popup, whichever of Continue and the advert comes first.
+    bool takeReward(int showing);
+
+    int showing_ = 0;
+    int paidShowing_ = 0;
     void RefreshCoins();
     void ClosePopup();
 };

@@ -169,6 +169,20 @@ const Broken kBroken[] = {
      "/children/0/overrides/0/path", "no object 'Knob' in the template"},
     {"unknown key", R"({"nmae":"x"})", "/nmae", "unknown key 'nmae'"},
     {"layer range", R"({"layer":40})", "/layer", "layer must be 0 to 31"},
+    {"name not a string", R"({"name":5})", "/name", "expected a string, found an integer"},
+    {"child name null", R"({"children":[{"name":null}]})", "/children/0/name",
+     "expected a string, found null"},
+    {"tag a list", R"({"tag":["a"]})", "/tag", "expected a string, found an array"},
+    {"position overflows float", R"({"position":[1e39,0,0]})", "/position/0", "out of range"},
+    {"position infinite", R"({"position":[1e400,0,0]})", "", "number overflow"},
+    {"huge float field", R"({"components":[{"type":"DataProbe","delays":[3e38]}]})",
+     "/components/0/delays/0", "out of range"},
+    {"integer past 64 bits",
+     R"({"components":[{"type":"LifecycleProbe","counter":18446744073709551615}]})",
+     "/components/0/counter", "integer out of range"},
+    {"op argument overflows",
+     R"({"components":[{"type":"DataProbe","onFire":[{"target":"","call":"DestroyAfter","arg":1e300}]}]})",
+     "/components/0/onFire/0/target", "must be a finite number"},
 };
 
 class BrokenData : public ::testing::TestWithParam<Broken> {};
@@ -210,6 +224,45 @@ TEST(DataLoader, ValidateCollectsEveryErrorInAFile) {
         << R"({"components":[{"type":"Nope"},{"type":"LifecycleProbe","counter":true}]})";
     auto errors = DataLoader::validateFile(dir, dir / "Levels/Two.json");
     EXPECT_EQ(errors.size(), 2u);
+}
+
+TEST(DataLoader, RefusesDeepNestingHugeArraysAndHugeFilesAsErrors) {
+    fs::path dir = fs::temp_directory_path() / ("ph_limits_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "Levels");
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir / "Levels" / (name + ".json")) << text;
+    };
+    std::string deep;
+    for (int i = 0; i < 50000; ++i) deep += R"({"children":[)";
+    write("Deep", deep + "{}" + std::string(50000, ']'));  // unbalanced on purpose: never parsed
+    std::string wide = R"({"components":[)";
+    for (int i = 0; i < 20000; ++i) wide += std::string(i ? "," : "") + R"({"type":"DataProbe"})";
+    write("Wide", wide + "]}");
+    write("Huge", R"({"name":")" + std::string(5u << 20, 'x') + R"("})");
+    std::ofstream(dir / "Levels/Fine.json") << R"({"name":"Fine"})";
+    Engine e(dir);
+    for (auto [name, message] : {std::pair{"Deep", "levels deep"}, std::pair{"Wide", "entries"},
+                                 std::pair{"Huge", "larger than"}}) {
+        std::vector<DataError> errors;
+        EXPECT_EQ(e.instantiate(std::string("Levels/") + name, nullptr, &errors), nullptr);
+        ASSERT_EQ(errors.size(), 1u) << name;
+        EXPECT_NE(errors[0].message.find(message), std::string::npos) << errors[0].toString();
+    }
+    EXPECT_NE(e.instantiate("Levels/Fine"), nullptr);
+    fs::remove_all(dir);
+}
+
+TEST(DataLoader, ValidateStaysLinearInTheNumberOfErrors) {
+    fs::path dir = fs::temp_directory_path() / ("ph_many_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "Levels");
+    std::string text = R"({"components":[)";
+    for (int i = 0; i < 5000; ++i)
+        text += std::string(i ? "," : "") + R"({"type":"DataProbe","target":"Nowhere)" +
+                std::to_string(i) + R"("})";
+    std::ofstream(dir / "Levels/Many.json") << text << "]}";
+    auto errors = DataLoader::validateFile(dir, dir / "Levels/Many.json");
+    EXPECT_EQ(errors.size(), 5000u);
+    fs::remove_all(dir);
 }
 
 TEST(Registry, SchemaNamesEveryRegisteredType) {

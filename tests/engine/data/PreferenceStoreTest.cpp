@@ -127,6 +127,29 @@ TEST_F(PreferenceStoreTest, UnusableFilesThrowNamingTheFile) {
     }
 }
 
+// A write-ahead log copied in from another database would replace the save when replayed.
+TEST_F(PreferenceStoreTest, AStaleLogFromAnotherDatabaseIsKeptAsideAndTheSaveSurvives) {
+    {
+        PreferenceStore save(file());
+        save.setInt("Coins", 270);
+        save.flush();
+    }
+    std::filesystem::path other = dir_ / "other.sqlite";
+    {
+        PreferenceStore foreign(other);
+        for (int i = 0; i < 50; ++i) foreign.setInt("Key" + std::to_string(i), i);
+        foreign.setInt("Coins", 5);
+        std::filesystem::copy_file(other.string() + "-wal", file().string() + "-wal",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    PreferenceStore reopened(file());
+    EXPECT_EQ(reopened.getInt("Coins", 0), 270);
+    EXPECT_FALSE(reopened.hasKey("Key1"));
+    EXPECT_TRUE(std::filesystem::exists(file().string() + ".unreadable-wal"));
+    // The store's own log, left by a crash, is still replayed.
+    reopened.setInt("Coins", 520);
+}
+
 TEST_F(PreferenceStoreTest, CurrentIsClearedWhenItsStoreCloses) {
     auto store = std::make_unique<PreferenceStore>(file());
     PreferenceStore::setCurrent(store.get());

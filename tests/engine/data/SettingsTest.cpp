@@ -63,6 +63,16 @@ TEST(SettingsTest, BadFieldsAreReportedByPointer) {
         {"/network/reachability", [](json& d) { d["network"]["reachability"] = "wifi"; }},
         {"/network/reachability", [](json& d) { d["network"] = true; }},
         {"/consent/region", [](json& d) { d.erase("consent"); }},
+        // Read only after the start; a wrong type must stop the load, not the run.
+        {"/social/appId", [](json& d) { d["social"]["appId"] = 5; }},
+        {"/attribution/devKey", [](json& d) { d["attribution"]["devKey"] = nullptr; }},
+        {"/notifications/permission", [](json& d) { d["notifications"]["permission"] = 3; }},
+        {"/consent/tagForUnderAgeOfConsent",
+         [](json& d) { d["consent"]["tagForUnderAgeOfConsent"] = "no"; }},
+        {"/consent/testDeviceIds/0", [](json& d) { d["consent"]["testDeviceIds"] = {7}; }},
+        {"/ads/units/banner", [](json& d) { d["ads"]["units"]["banner"] = json::array(); }},
+        {"/ads/units", [](json& d) { d["ads"]["units"] = "banner"; }},
+        {"/ads/simulation", [](json& d) { d["ads"]["simulation"] = 1; }},
     };
     for (const Case& c : cases) {
         json document = shipped();

@@ -277,16 +277,14 @@ TEST_P(UMPConsentManagerTest, TheRequestTakesTheBuildsConsentSettings) {
          {{"testDeviceIds", {"SIMULATED-DEVICE"}}, {"tagForUnderAgeOfConsent", true}},
          {"SIMULATED-DEVICE"},
          true},
-        // A mistake anywhere falls back to the defaults, with a warning.
-        {"a device list that is not a list",
-         {{"testDeviceIds", "SIMULATED-DEVICE"}, {"tagForUnderAgeOfConsent", true}},
-         {},
-         false},
-        {"a mistyped flag",
-         {{"testDeviceIds", {"SIMULATED-DEVICE"}}, {"tagForUnderAgeOfConsent", "yes"}},
-         {},
-         false},
     };
+    // A mistake in these fields stops the settings at load, before any request.
+    for (nlohmann::json bad : {nlohmann::json{{"testDeviceIds", "SIMULATED-DEVICE"}},
+                               nlohmann::json{{"tagForUnderAgeOfConsent", "yes"}}}) {
+        nlohmann::json doc = engine::Settings::load(engine::Settings::defaultFile()).raw();
+        doc["consent"].update(bad);
+        EXPECT_THROW(engine::Settings::fromJson(doc, "test"), engine::SettingsError) << bad;
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::optional<engine::Settings> settings;

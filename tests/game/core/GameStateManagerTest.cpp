@@ -63,6 +63,31 @@ TEST_F(GameStateManagerTest, BackDuringGameplayPausesAndBackAgainResumes) {
     EXPECT_EQ(heard, (std::vector<S>{S::PAUSED, S::GAMEPLAY}));
 }
 
+TEST_F(GameStateManagerTest, BackAfterResumingAStalePauseEndsPaused) {
+    // Pause, Restart, back while loading, Resume, back: PAUSED is still the
+    // previous state when back asks to pause again.
+    for (S s : {S::LOADING, S::GAMEPLAY, S::PAUSED, S::LOADING}) gsm->ChangeGameState(s);
+    gsm->BackState();
+    gsm->ChangeGameState(S::GAMEPLAY);
+    heard.clear();
+    gsm->BackState();
+    EXPECT_EQ(gsm->GetCurrentGameState(), S::PAUSED);
+    EXPECT_EQ(heard, (std::vector<S>{S::PAUSED}));
+    gsm->BackState();
+    EXPECT_EQ(gsm->GetCurrentGameState(), S::GAMEPLAY);
+}
+
+TEST_F(GameStateManagerTest, HandlersThatKeepAskingForChangesAreCutOff) {
+    GameStateManager::OnGameStateChangedEvent.add([&](S s) {
+        gsm->ChangeGameState(s == S::SETTINGS ? S::LEVEL_SELECTION : S::SETTINGS);
+    });
+    gsm->ChangeGameState(S::SETTINGS);
+    EXPECT_FALSE(gsm->states.empty());
+    EXPECT_LT(heard.size(), 100u);
+    gsm->BackState();  // still answers once the chain is over
+    EXPECT_FALSE(gsm->states.empty());
+}
+
 TEST_F(GameStateManagerTest, StackIsNeverTrimmed) {
     for (S s : {S::LOADING, S::GAMEPLAY, S::PAUSED, S::LOADING, S::MAINMENU})
         gsm->ChangeGameState(s);

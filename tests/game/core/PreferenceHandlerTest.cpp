@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <memory>
 
@@ -58,13 +59,13 @@ TEST_F(PreferenceHandlerTest, FreshInstallReadsTheDefaults) {
 
 TEST_F(PreferenceHandlerTest, WrittenValuesSurviveARestart) {
     PreferenceHandler::setCurrentLevel(7);
-    PreferenceHandler::setCoins(-15);  // stored as given; readers bound it
+    PreferenceHandler::setCoins(15);
     PreferenceHandler::setSplashSceneTransisionDelay(4.5f);
     PreferenceHandler::setIsMusicOn(false);
     PreferenceHandler::SetGDPRStatus(1);
     openStore();
     EXPECT_EQ(PreferenceHandler::currentLevel(), 7);
-    EXPECT_EQ(PreferenceHandler::coins(), -15);
+    EXPECT_EQ(PreferenceHandler::coins(), 15);
     EXPECT_EQ(PreferenceHandler::splashSceneTransisionDelay(), 4.5f);
     EXPECT_FALSE(PreferenceHandler::IsMusicOn());
     EXPECT_TRUE(PreferenceHandler::CheckGDPRStatus());
@@ -149,6 +150,26 @@ TEST_F(PreferenceHandlerTest, FirstLaunchOrUpdateAcrossRestarts) {
         openStore();
         EXPECT_EQ(PreferenceHandler::IsFirstLaunchOrAppUpdate(), start.expected) << start.version;
         EXPECT_EQ(store_->getString("LastAppVersion", ""), start.version);
+    }
+}
+
+// A damaged or edited save: the level and the coins come back within their range, and
+// a value of the wrong kind reads as the default.
+TEST_F(PreferenceHandlerTest, DamagedLevelAndCoinsAreClampedAsTheyAreRead) {
+    struct Case {
+        std::function<void(PreferenceStore&)> store;
+        int level, coins;
+    } cases[] = {
+        {[](PreferenceStore& s) { s.setInt("Level", INT_MAX), s.setInt("Coins", INT_MAX); },
+         PreferenceHandler::kMaxLevel, PreferenceHandler::kMaxCoins},
+        {[](PreferenceStore& s) { s.setInt("Level", -4), s.setInt("Coins", INT_MIN); }, 1, 0},
+        {[](PreferenceStore& s) { s.setString("Level", "x"), s.setFloat("Coins", 12.5f); }, 1, 0},
+        {[](PreferenceStore& s) { s.setInt("Level", 30), s.setInt("Coins", 270); }, 30, 270},
+    };
+    for (const Case& c : cases) {
+        c.store(*store_);
+        EXPECT_EQ(PreferenceHandler::currentLevel(), c.level);
+        EXPECT_EQ(PreferenceHandler::coins(), c.coins);
     }
 }
 

@@ -128,18 +128,19 @@ TEST_F(AddCoinsTest, ChangesTheSavedBalanceAndRefreshesCounters) {
     EXPECT_EQ(counter->refreshes, 2);
     EXPECT_EQ(counter->seen, 70);  // the counter reads the new balance
 
-    Utilities::AddCoins(-100);  // no floor: readers apply their own bounds
-    EXPECT_EQ(PreferenceHandler::coins(), -30);
+    Utilities::AddCoins(-100);  // a balance never goes below nothing
+    EXPECT_EQ(PreferenceHandler::coins(), 0);
 }
 
 TEST_F(AddCoinsTest, WorksWithoutMenusAndSaturatesInsteadOfWrapping) {
     MenusManager::Instance = nullptr;
     store_.setInt("Coins", INT_MAX - 5);
     Utilities::AddCoins(250);
-    EXPECT_EQ(PreferenceHandler::coins(), INT_MAX);
+    EXPECT_EQ(PreferenceHandler::coins(), PreferenceHandler::kMaxCoins);
+    EXPECT_EQ(store_.getInt("Coins", 0), PreferenceHandler::kMaxCoins);
     store_.setInt("Coins", INT_MIN + 5);
     Utilities::AddCoins(-250);
-    EXPECT_EQ(PreferenceHandler::coins(), INT_MIN);
+    EXPECT_EQ(PreferenceHandler::coins(), 0);
 }
 
 TEST_F(AddCoinsTest, DestroyedCounterIsNotRefreshed) {

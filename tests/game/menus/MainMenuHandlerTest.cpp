@@ -47,7 +47,9 @@ TEST(MainMenuLevels, LabelsShowTheSavedLevelAndPlayStartsItWithinTheOrder) {
     };
     const Case cases[] = {
         {1, "1", "2", 1},    {7, "7", "8", 7}, {29, "29", "30", 29}, {30, "30", "31", 1},
-        {42, "42", "43", 1}, {0, "0", "1", 1},  // a damaged save still starts a real level
+        {42, "42", "43", 1},
+        // A damaged save still starts a real level, and its labels never overflow.
+        {0, "1", "2", 1}, {2147483647, "999999", "1000000", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("saved level " + std::to_string(c.saved));

@@ -114,6 +114,27 @@ TEST_F(WelcomePopup, AnAdvertClosedEarlyLeavesThePopupOpenWithBothButtons) {
     EXPECT_TRUE(rig.analytics.resources.empty());
 }
 
+// Continue tapped after the doubling but before the advert's callbacks: one payment only.
+TEST_F(WelcomePopup, TheGiftIsPaidOncePerShowingWhateverTheOrderOfTapsAndCallbacks) {
+    open(true);
+    rig.run(2.1);
+    ASSERT_TRUE(rig.click(kReward));
+    ASSERT_TRUE(rig.click(kContinue));
+    if (rig.ads.runUntil([&] { return rig.ads.sim->isShowing(); })) {
+        rig.ads.sim->watchToEnd();
+        rig.run(1);
+        rig.ads.sim->closeCurrent();
+    }
+    rig.run(1);
+    expectPaid(250, "WelcomePopup");
+    expectClosed();
+    // The next showing pays again.
+    rig.analytics.resources.clear();
+    rig.find(kPopup)->setActive(true);
+    ASSERT_TRUE(rig.click(kContinue));
+    EXPECT_EQ(PreferenceHandler::coins(), 500);
+}
+
 TEST_F(WelcomePopup, DoublingWithoutAnAdvertAsksForOneAndStaysOpen) {
     open(false);
     popup->OnDoubleRewardPressed();
