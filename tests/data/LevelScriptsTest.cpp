@@ -106,9 +106,8 @@ TEST_P(LevelScripts, PlayedHeadlessEndsInTheExpectedState) {
                               << "assert-utilities LevelNoVarient2 9,10,11,12,13,14,1\n"
                               << "tap Canvas/BottomBar/PlayButton\nwait-state GAMEPLAY 10\n"
                               << "include " << (kScripts / s.script).string() << "\n";
-        rc = runGame("--headless --quiet --consent-region other --data-dir " +
-                         dir.path().string() + " --remote-config " + remote.string() +
-                         " --script " + script.string(),
+        rc = runGame("--headless --quiet --consent-region other --data-dir " + dir.path().string() +
+                         " --remote-config " + remote.string() + " --script " + script.string(),
                      out);
     } else {
         rc = runGame("--headless --quiet --scene Scenes/MainGame --level " +
