@@ -54,13 +54,24 @@ std::string stackNow() {
     return "[" + s + "]";
 }
 
-// The first level the level order sends to a template.
-std::optional<int> levelForTemplate(int templateNumber) {
-    auto order = LevelSpawner::SplitOrder(Utilities::LevelNoVarient + Utilities::LevelNoVarient2,
-                                          {','});
+std::optional<int> firstLevelFor(int templateNumber, const std::string& order) {
+    auto entries = LevelSpawner::SplitOrder(order, {','});
     for (int level = 1; level <= 99; ++level)
-        if (LevelSpawner::TemplateNumberFor(level, order) == templateNumber) return level;
+        if (LevelSpawner::TemplateNumberFor(level, entries) == templateNumber) return level;
     return std::nullopt;
+}
+
+// The first level the level order sends to a template. The order's last entry is never
+// read, so a template named only there (14 in the default order) is played as a remote
+// order with one entry more sends a player to it: that order becomes the run's.
+std::optional<int> levelForTemplate(int templateNumber) {
+    if (auto level = firstLevelFor(templateNumber,
+                                   Utilities::LevelNoVarient + Utilities::LevelNoVarient2))
+        return level;
+    const std::string longer = Utilities::LevelNoVarient2 + ",1";
+    auto level = firstLevelFor(templateNumber, Utilities::LevelNoVarient + longer);
+    if (level) Utilities::LevelNoVarient2 = longer;
+    return level;
 }
 
 std::string gapText(double gap) {
