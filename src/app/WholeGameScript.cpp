@@ -34,6 +34,9 @@ void writeSolution(const WholeGameScript::Level& l, bool firstLevel, std::ostrea
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("assert-pref ", 0) == 0) continue;
         if (!firstLevel && line.find("/Tutorial ") != std::string::npos) continue;
+        // An include is relative to the solution, wherever this script is written.
+        if (line.rfind("include ", 0) == 0)
+            line = "include " + (l.solution.parent_path() / line.substr(8)).string();
         out << line << "\n";
     }
 }
@@ -41,7 +44,9 @@ void writeSolution(const WholeGameScript::Level& l, bool firstLevel, std::ostrea
 void openLevelSelection(std::ostream& out) {
     out << "tap Canvas/BottomBar/LevelsButton\n"
            "wait-state LEVEL_SELECTION 2\n"
-           "wait-active LevelSelectionPopup/Levels/Level" << Utilities::TOTAL_LEVELS << " 2\n"
+           "wait-active LevelSelectionPopup/Levels/Level"
+        << Utilities::TOTAL_LEVELS
+        << " 2\n"
            "wait-frames 2\n";
 }
 
@@ -74,11 +79,11 @@ std::vector<WholeGameScript::Level> WholeGameScript::levels(const fs::path& data
             return {};
         }
         l.legacy = isLegacy(templateFile(dataRoot, l.templateNumber));
-        l.solution = dataRoot / "Scripts" /
-                     ("Level" + std::to_string(l.templateNumber) + "-solution.txt");
+        l.solution =
+            dataRoot / "Scripts" / ("Level" + std::to_string(l.templateNumber) + "-solution.txt");
         if (!fs::is_regular_file(l.solution)) {
-            error = "no solution script " + l.solution.string() + " for level " +
-                    std::to_string(level);
+            error =
+                "no solution script " + l.solution.string() + " for level " + std::to_string(level);
             return {};
         }
         out.push_back(l);
@@ -108,7 +113,8 @@ bool WholeGameScript::write(const fs::path& dataRoot, std::ostream& out, std::st
     if (all.empty()) return false;
     const int last = Utilities::TOTAL_LEVELS;
 
-    out << "# The whole game from a fresh install, in the EEA: consent, the menu, level selection,\n"
+    out << "# The whole game from a fresh install, in the EEA: consent, the menu, level "
+           "selection,\n"
            "# every level in the player's order won and continued from, round to level 1.\n"
            "wait-consent-form consent 10\n"
            "consent-accept\n"
@@ -149,10 +155,16 @@ bool WholeGameScript::write(const fs::path& dataRoot, std::ostream& out, std::st
     out << "\n# After the last level the game starts again from the first; the saved level stays.\n"
            "wait-active LevelCanvas/Overlay 10\n"
            "wait-inactive LevelCanvas/Overlay 5\n"
-           "assert-active Level" << all.front().templateNumber << " true\n"
+           "assert-active Level"
+        << all.front().templateNumber
+        << " true\n"
            "assert-utilities currentSelectedLevel 1\n"
-           "assert-pref int Level " << last + 1 << "\n"
-           "assert-pref int Coins " << coins << "\n"
+           "assert-pref int Level "
+        << last + 1
+        << "\n"
+           "assert-pref int Coins "
+        << coins
+        << "\n"
            "tap HUD/PauseButton\n"
            "wait-state PAUSED 2\n"
            "tap PausePopup/Home\n"
@@ -163,7 +175,9 @@ bool WholeGameScript::write(const fs::path& dataRoot, std::ostream& out, std::st
            "wait-active Canvas/WelcomePopup/ContinueButton 5\n"
            "tap Canvas/WelcomePopup/ContinueButton\n"
            "wait-frames 2\n"
-           "assert-pref int Coins " << coins + Utilities::Default::coinsOnWelcomeBack << "\n"
+           "assert-pref int Coins "
+        << coins + Utilities::Default::coinsOnWelcomeBack
+        << "\n"
            "# Every level completed.\n";
     openLevelSelection(out);
     writeTileChecks(last + 1, out);

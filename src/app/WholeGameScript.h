@@ -23,8 +23,7 @@ public:
     // in error, when a level's template or its solution script is missing.
     static std::vector<Level> levels(const std::filesystem::path& dataRoot, std::string& error);
     // False, with the reason in error, when the levels cannot be listed.
-    static bool write(const std::filesystem::path& dataRoot, std::ostream& out,
-                      std::string& error);
+    static bool write(const std::filesystem::path& dataRoot, std::ostream& out, std::string& error);
     // The assertions that the level-selection tiles show what a saved level means.
     static void writeTileChecks(int savedLevel, std::ostream& out);
 };

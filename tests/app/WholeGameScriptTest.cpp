@@ -27,7 +27,7 @@ void writeLevel(const fs::path& root, int number, bool legacy) {
         << (legacy ? "GameManager_Old" : "LevelHandler") << R"("}]})";
     std::ofstream(root / "Scripts" / ("Level" + std::to_string(number) + "-solution.txt"))
         << "# Level " << number << "\nassert-pref int Level 2\nassert-active Level" << number
-        << "/Tutorial true\ntap Level" << number << "/Pin\n";
+        << "/Tutorial true\ntap Level" << number << "/Pin\ninclude Steps/Win.txt\n";
 }
 
 // Each level plays the template the spawner would load: the order's, else the level's own,
@@ -41,9 +41,8 @@ TEST(WholeGameScript, EachLevelPlaysTheTemplateTheSpawnerLoadsForIt) {
     const struct {
         int level, templateNumber;
         bool legacy;
-    } cases[] = {{1, 1, false},  {2, 2, false},   {3, 1, false},   {4, 23, false},
-                 {5, 5, false},  {6, 5, false},   {14, 1, false},  {15, 15, true},
-                 {23, 23, false}, {29, 1, false}};
+    } cases[] = {{1, 1, false}, {2, 2, false},  {3, 1, false},  {4, 23, false},  {5, 5, false},
+                 {6, 5, false}, {14, 1, false}, {15, 15, true}, {23, 23, false}, {29, 1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         const auto& l = levels[static_cast<std::size_t>(c.level - 1)];
@@ -64,6 +63,10 @@ TEST(WholeGameScript, EachLevelPlaysTheTemplateTheSpawnerLoadsForIt) {
     EXPECT_EQ(countOccurrences(text, "tap Level1/Pin\n"), firstTemplate);
     EXPECT_EQ(countOccurrences(text, "/Tutorial true\n"), 1);
     EXPECT_EQ(text.find("assert-pref int Level 2\ntap"), std::string::npos);
+    // Included steps are found beside the solution, not beside the scenario.
+    EXPECT_EQ(countOccurrences(
+                  text, "include " + (dir.path() / "Scripts" / "Steps" / "Win.txt").string()),
+              29);
 }
 
 TEST(WholeGameScript, AMissingSolutionScriptIsNamed) {

@@ -25,8 +25,8 @@ TEST(WholeGameScenario, AFreshInstallPlaysEveryLevelRoundToTheFirst) {
     GameRun made = runGame("whole-game-script > " + script.string());
     ASSERT_EQ(made.status, 0) << made.out;
 
-    GameRun r = runGame("--headless --quiet --data-dir " + data.string() + " --script " +
-                        script.string());
+    GameRun r =
+        runGame("--headless --quiet --data-dir " + data.string() + " --script " + script.string());
     EXPECT_EQ(r.status, 0) << r.out;
     static const std::regex done(R"(script: (\d+) of (\d+) steps done\n)");
     std::smatch m;
