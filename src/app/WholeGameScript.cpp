@@ -146,10 +146,11 @@ bool WholeGameScript::write(const fs::path& dataRoot, std::ostream& out, std::st
             << "assert-pref int Coins " << coins << "\n"
             << "assert-utilities currentSelectedLevel " << l.level << "\n"
             << "tap LevelCompletePopup/ContinueParent/ContinueButton\n"
-            // An interstitial may play on the way out; the player closes it when it ends.
+            // An interstitial may play on the way out; the player taps nothing until it ends.
             << "wait-state LOADING 2\n"
             << "assert-utilities currentSelectedLevel " << next << "\n"
-            << "wait-state GAMEPLAY 20\n";
+            << "wait-state GAMEPLAY 20\n"
+            << "wait-ad-gone 10\n";
     }
 
     out << "\n# After the last level the game starts again from the first; the saved level stays.\n"
@@ -169,6 +170,7 @@ bool WholeGameScript::write(const fs::path& dataRoot, std::ostream& out, std::st
            "wait-state PAUSED 2\n"
            "tap PausePopup/Home\n"
            "wait-state MAINMENU 20\n"
+           "wait-ad-gone 10\n"
            "assert-stack MAINMENU\n"
            "assert-utilities currentSelectedLevel 1\n"
            "# This run's second opening of the menu greets the player.\n"
