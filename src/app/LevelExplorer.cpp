@@ -26,6 +26,7 @@
 #include "game/core/GameStateManager.h"
 #include "game/core/PlayerMoves.h"
 #include "game/core/Utilities.h"
+#include "game/level/LevelData.h"
 #include "game/level/LevelHandler.h"
 #include "game/level/LevelSpawner.h"
 
@@ -253,6 +254,8 @@ LevelExplorer::Run LevelExplorer::play(const Options& o, const Plan& plan) {
             run.gameSeconds = now();
             if (auto* handler = eng.findComponent<LevelHandler>(true))
                 run.intendedSolutions = handler->intendedSolutions;
+            else if (auto* data = eng.findComponent<LevelData>(true))
+                run.intendedSolutions = data->intendedSolutions;
         };
         // The finger, as a script's tap and drag play it.
         auto playMove = [&](const PlayerMove& m) -> bool {
