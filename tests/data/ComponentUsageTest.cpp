@@ -21,14 +21,10 @@ const std::map<std::string, std::string> kExempt = {
     {"Demo", "a developer's logger of the consent popups' hooks, not part of any screen"},
 };
 
-// Game components waiting for the level templates that will use them (26, 27 and 29): take
-// each off this list as its template lands; the test says when one is used already.
-const std::set<std::string> kAwaitingTheirLevel = {
-    "AudioManager",
-    "NeighborLipSyncPlayer",
-    "OnenablePlayAnimation",
-    "PlaySound",
-};
+// Game components waiting for a level template still to come that will use them (none since
+// templates 14 and 26 to 29 landed): take each off as its template lands; the test says when
+// one is used already.
+const std::set<std::string> kAwaitingTheirLevel = {};
 
 // The types registered from the game's own sources (the engine's are not required here).
 std::set<std::string> gameComponents() {
