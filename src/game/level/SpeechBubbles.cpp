@@ -343,10 +343,11 @@ std::vector<SpeechBubbles::Keep> SpeechBubbles::thingsToKeepClear(float scale) c
     }
     // The speaker stays in view too, though a hidden pin matters more.
     if (speaker_) {
-        float radius = 0.4f, bottom = 0, top = 1.6f;
+        float radius = 0.2f, bottom = 0, top = 1.6f;
         if (auto* body = speaker_->getComponent<engine::CapsuleCollider>()) {
             const engine::Vec3 s = speaker_->transform().localScale();
-            radius = body->radius * s.x;
+            // The figure's core: a point just off the capsule's edge hides nobody.
+            radius = body->radius * s.x / 2;
             bottom = (body->offset.y - body->height / 2) * s.y;
             top = (body->offset.y + body->height / 2) * s.y;
         }
