@@ -277,7 +277,8 @@ void SpeechBubbles::onFrame() {
 
     if (!showing()) return;
     left_ -= engine().time().deltaTime();
-    if (left_ <= 0 || !speaker_ || !speaker_->activeInHierarchy()) {
+    // A result screen ends the line as it stops the dialogue voice.
+    if (left_ <= 0 || !speaker_ || !speaker_->activeInHierarchy() || !inPlay()) {
         hide();
         return;
     }
@@ -373,6 +374,13 @@ void SpeechBubbles::place(engine::Vec2 head, float scale, engine::Vec2 canvasSiz
     if (!keepCurrent) {
         placement_ = Place(head, bubble->size, canvasSize, headroom, keep);
         placedHead_ = head;
+        // For whoever lays out a level: say when no place left the puzzle in view.
+        float hidden = 0;
+        for (const Keep& k : keep)
+            if (k.weight >= 1) hidden += overlap(placement_.rect, k.rect);
+        if (hidden > 0 && !blind)
+            engine::Log::info("Speech bubble: no clear place by " + speaker_->name() + "; it hides " +
+                              std::to_string(static_cast<int>(hidden)) + " canvas units of moves or HUD");
     }
     placed_ = true;
     placedBlind_ = blind;

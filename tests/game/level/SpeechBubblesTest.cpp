@@ -146,6 +146,16 @@ TEST_F(SpeechBubblesTest, ALipSyncedSpeakerGetsHisBubbleOverHisWholeBody) {
 }
 
 TEST_F(SpeechBubblesTest, OnlyLinesWithATextAndOnlyInPlay) {
+    // A line still up when the level ends goes with it.
+    sounds.manager->PlayDialogue(clip("Audio/LineA"));
+    frames(1);
+    ASSERT_TRUE(shown());
+    standIn(GameState::LEVEL_COMPLETE);
+    frames(1);
+    EXPECT_FALSE(shown());
+    standIn(GameState::GAMEPLAY);
+    seconds(2);
+
     sounds.manager->PlayDialogue(clip("Audio/LineC"));  // nothing recorded for it
     frames(1);
     EXPECT_FALSE(shown());
