@@ -316,14 +316,17 @@ std::vector<SpeechBubbles::Keep> SpeechBubbles::thingsToKeepClear(float scale) c
     for (const auto& widget : keepClear) {
         if (!widget || !widget->activeInHierarchy()) continue;
         const auto frame = engine::RectTransform::frameOf(*widget, screen);
-        if (!frame) continue;
+        const auto* canvas = widget->getComponentInParent<engine::Canvas>();
+        if (!frame || !canvas) continue;
+        // Its canvas may scale otherwise than the bubble's: meet on the screen.
+        const float factor = canvas->scaleFor(screen) / scale;
         Rect r;
         bool any = false;
         for (engine::Vec2 p : {engine::Vec2{frame->rect.xMin, frame->rect.yMin},
                                engine::Vec2{frame->rect.xMax, frame->rect.yMax},
                                engine::Vec2{frame->rect.xMin, frame->rect.yMax},
                                engine::Vec2{frame->rect.xMax, frame->rect.yMin}})
-            include(r, frame->toCanvas(p), any);
+            include(r, frame->toCanvas(p) * factor, any);
         keep.push_back({grown(r, clearance)});
     }
     engine::Camera* cam = engine::Camera::main(engine());
