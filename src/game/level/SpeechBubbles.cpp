@@ -10,7 +10,9 @@
 #include "engine/core/Registry.h"
 #include "engine/device/Screen.h"
 #include "engine/draw/Camera.h"
+#include "engine/input/Input.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/util/Log.h"
@@ -18,13 +20,11 @@
 #include "game/audio/SoundsManager.h"
 #include "game/core/Characters.h"
 #include "game/core/GameStateManager.h"
+#include "game/core/PlayerMoves.h"
 #include "game/level/FeedbackEffects.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelSpawner.h"
 #include "game/level/References.h"
-#include "engine/input/Input.h"
-#include "game/core/PlayerMoves.h"
-#include "engine/physics/Collider.h"
 
 PH_COMPONENT(SpeechBubbles) {
     t.field("bubble", &SpeechBubbles::bubble);
