@@ -54,6 +54,9 @@ bool inPlay() {
 
 using Rect = engine::UiRect;
 
+// Canvas units a bubble keeps from the screen's edges.
+constexpr float kScreenMargin = 16;
+
 float overlap(const Rect& a, const Rect& b) {
     const float w = std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin);
     const float h = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
@@ -122,7 +125,7 @@ SpeechBubbles::Placement SpeechBubbles::Place(engine::Vec2 head, engine::Vec2 si
                                               engine::Vec2 canvas, float headroom,
                                               const std::vector<Keep>& keep) {
     using Tail = Placement::Tail;
-    const float margin = 16;
+    const float margin = kScreenMargin;
     // The point keeps this far from the bubble's corners.
     const float corner = 30;
     const float slideY = std::max(0.0f, size.y / 2 - corner);
@@ -304,10 +307,11 @@ void SpeechBubbles::follow() {
         cam->worldToScreen(speaker_->transform().position() + engine::Vec3{0, height, 0}) / scale;
     // Placed once a line, not every frame: again only when the speaker has walked
     // off, or when the puzzle opens its moves after the level's overlay.
+    const engine::Vec2 canvasSize = screen / scale;
     if (!placed_ || (head - placedHead_).length() > replaceDistance ||
         (placedBlind_ && !puzzleWaiting()))
-        place(head, scale, screen / scale);
-    showPlacement(head);
+        place(head, scale, canvasSize);
+    showPlacement(head, canvasSize);
 }
 
 std::vector<SpeechBubbles::Keep> SpeechBubbles::thingsToKeepClear(float scale) const {
@@ -389,9 +393,16 @@ void SpeechBubbles::place(engine::Vec2 head, float scale, engine::Vec2 canvasSiz
     placedBlind_ = blind;
 }
 
-void SpeechBubbles::showPlacement(engine::Vec2 head) {
+void SpeechBubbles::showPlacement(engine::Vec2 head, engine::Vec2 canvasSize) {
     using Tail = Placement::Tail;
-    const Rect& r = placement_.rect;
+    // Between placements it walks along with the speaker, on the screen.
+    const engine::Vec2 moved = head - placedHead_;
+    const Rect& at = placement_.rect;
+    const float dx = std::clamp(moved.x, std::min(0.0f, kScreenMargin - at.xMin),
+                                std::max(0.0f, canvasSize.x - kScreenMargin - at.xMax));
+    const float dy = std::clamp(moved.y, std::min(0.0f, kScreenMargin - at.yMin),
+                                std::max(0.0f, canvasSize.y - kScreenMargin - at.yMax));
+    const Rect r{at.xMin + dx, at.yMin + dy, at.xMax + dx, at.yMax + dy};
     bubble->anchorMin = bubble->anchorMax = {0, 0};
     bubble->pivot = {0.5f, 0.5f};
     bubble->anchoredPosition = r.center();

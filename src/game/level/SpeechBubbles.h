@@ -79,7 +79,7 @@ private:
     // The open moves and the HUD widgets, on the canvas, with the clearance.
     std::vector<Keep> thingsToKeepClear(float scale) const;
     void place(engine::Vec2 head, float scale, engine::Vec2 canvasSize);
-    void showPlacement(engine::Vec2 head);
+    void showPlacement(engine::Vec2 head, engine::Vec2 canvasSize);
     bool puzzleWaiting() const;
 
     std::map<std::string, std::string, std::less<>> lines_;

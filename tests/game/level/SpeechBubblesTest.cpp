@@ -192,6 +192,27 @@ TEST_F(SpeechBubblesTest, TheBubbleLeavesAPinThatWouldBeBehindItInView) {
     EXPECT_EQ(tail(), Tail::Right);
 }
 
+TEST_F(SpeechBubblesTest, TheBubbleWalksWithHerAndFindsANewPlaceWhenSheHasGoneFar) {
+    // Clear of where she starts, in the way of where she goes.
+    const engine::Vec3 at{-2.9f, -2.5f, 0};
+    const engine::Vec2 bar{1.6f, 0.3f};
+    pinAt(at, bar);
+    frames(1);
+    sounds.manager->PlayDialogue(clip("Audio/LineB"));
+    frames(1);
+    ASSERT_TRUE(shown());
+    ASSERT_EQ(tail(), Tail::Right);
+    const float before = drawn().center().x;
+    teacher->transform().setPosition({1.8f, -4, 0});  // 30 canvas units
+    frames(1);
+    EXPECT_NEAR(drawn().center().x, before - 30, 0.5f);
+    EXPECT_EQ(tail(), Tail::Right);
+    teacher->transform().setPosition({1.0f, -4, 0});
+    frames(1);
+    EXPECT_FALSE(overlaps(drawn(), onCanvas(at, bar)));
+    EXPECT_EQ(tail(), Tail::Bottom);
+}
+
 TEST_F(SpeechBubblesTest, ALineUnderTheLevelOverlayMovesOffThePinOnceThePuzzleOpens) {
     pinAt({0, -2.5f, 0}, {1.6f, 0.3f});
     engine::Object& spawnerObject = e.createObject("LevelSpawner");
