@@ -111,12 +111,14 @@ if [ "$(cat "$deps/stamp" 2>/dev/null)" != "$stamp_text" ]; then
     -DBOX2D_BUILD_DOCS=OFF
   echo "SQLite"
   # The source package holds the separate sources: the amalgamation is made with tclsh, then
-  # compiled without threads (the page has none) and without extension loading.
+  # compiled without threads (the page has none), without extension loading, and without
+  # WAL: its shared-memory index needs a coherent mmap the browser's file system lacks, so
+  # the stores stay in rollback-journal mode there.
   sq="$(dir_of sqlite3)"
   mkdir -p "$deps/build/sqlite"
   (cd "$deps/build/sqlite" && "$sq/configure" --disable-tcl >/dev/null && make sqlite3.c >/dev/null)
   emcc -O2 -c "$deps/build/sqlite/sqlite3.c" -o "$deps/build/sqlite/sqlite3.o" \
-    -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0
+    -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_WAL -DSQLITE_DQS=0
   emar rcs "$prefix/lib/libsqlite3.a" "$deps/build/sqlite/sqlite3.o"
   cp "$deps/build/sqlite/sqlite3.h" "$deps/build/sqlite/sqlite3ext.h" "$prefix/include/"
 

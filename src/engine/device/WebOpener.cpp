@@ -1,9 +1,13 @@
 #include "engine/device/WebOpener.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <array>
 #include <cerrno>
@@ -15,7 +19,9 @@
 #include "engine/device/Application.h"
 #include "engine/util/Log.h"
 
+#if !defined(__EMSCRIPTEN__)
 extern char** environ;
+#endif
 
 namespace engine {
 namespace {
@@ -91,6 +97,18 @@ bool WebOpener::open(std::string_view url) {
         return true;
     }
 
+#if defined(__EMSCRIPTEN__)
+    // A new tab that cannot reach back into the game's page. A store address has no
+    // browser of its own to go to.
+    if (startsWithNoCase(address, "market://")) {
+        Log::warning("WebOpener: no store in the browser for " + printable(address));
+        return false;
+    }
+    // With noopener the browser hands back no window, opened or not.
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, address.c_str());
+    Log::info("Open URL: " + address);
+    return true;
+#else
     std::string opener = openerProgram();
     std::array<char*, 3> argv{opener.data(), address.data(), nullptr};
     posix_spawn_file_actions_t actions;
@@ -115,6 +133,7 @@ bool WebOpener::open(std::string_view url) {
         }
     }).detach();
     return true;
+#endif
 }
 
 }  // namespace engine

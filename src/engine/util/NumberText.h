@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Numbers read from and written to text as std::from_chars and std::to_chars do: the whole
+// text is the number (no spaces, no '+'), and writing gives the shortest text that reads back
+// to the same value. Where the standard library has no floating-point charconv (the web
+// build's), the C library stands in under the same rules.
+class NumberText {
+public:
+    static std::optional<double> parseDouble(std::string_view text);
+    static std::optional<float> parseFloat(std::string_view text);
+    static std::string format(float value);
+};
+
+}  // namespace engine
