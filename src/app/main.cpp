@@ -258,6 +258,7 @@ int play(GameOptions game, const PlayOptions& p) {
             j["state"] = m ? std::string(engine::enumName(m->GetCurrentGameState())) : "";
             j["stack"] = stackText();
             j["script"] = scriptState;
+            j["scriptSteps"] = script ? script->stepsDone() : 0;
             j["failure"] = message;
             j["level"] = services->prefs().getInt("Level", 0);
             j["storage"] = WebPage::storageState();

@@ -92,7 +92,8 @@ try {
   await page.goto(url + '?level=1&script=Level1-solution', { waitUntil: 'load' });
   await until('level 1', (s) => s.state === 'GAMEPLAY', 60);
   check(!(await status()).consentForm, 'the consent answer was kept: no form on the second visit');
-  await page.waitForTimeout(2500);
+  // Once the level's overlay has gone (the script's third step), before the pin is pulled.
+  await until('the level on screen', (s) => s.scriptSteps >= 3, 60);
   await page.screenshot({ path: path.join(shots, '3-mid-level.png') });
   const done = await until('the script to end', (s) => s.script !== 'running', 90);
   check(done.script === 'done', `the solution script ran to its end${done.failure ? ': ' + done.failure : ''}`);
