@@ -1,6 +1,7 @@
 #include "engine/util/NumberText.h"
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +9,6 @@
 namespace engine {
 namespace {
 
-#if !defined(__cpp_lib_to_chars)
 // strtod also takes leading spaces, a '+' and hexadecimal; from_chars (general) takes none.
 bool plainNumberText(std::string_view text) {
     if (text.empty()) return false;
@@ -24,13 +24,32 @@ std::optional<T> parseWithC(std::string_view text, Parse parse) {
     if (!plainNumberText(text)) return std::nullopt;
     const std::string copy(text);
     char* end = nullptr;
+    errno = 0;
     const T value = parse(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size()) return std::nullopt;
+    // Out of range is refused, as from_chars refuses it, not taken as infinity or zero.
+    if (end != copy.c_str() + copy.size() || errno == ERANGE) return std::nullopt;
     return value;
 }
-#endif
 
 }  // namespace
+
+std::optional<double> NumberText::parseDoubleWithC(std::string_view text) {
+    return parseWithC<double>(text, [](const char* s, char** e) { return std::strtod(s, e); });
+}
+
+std::optional<float> NumberText::parseFloatWithC(std::string_view text) {
+    return parseWithC<float>(text, [](const char* s, char** e) { return std::strtof(s, e); });
+}
+
+std::string NumberText::formatWithC(float value) {
+    std::array<char, 32> buffer{};
+    // The fewest significant digits that read back to the same float.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buffer.data(), buffer.size(), "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(buffer.data(), nullptr) == value) break;
+    }
+    return buffer.data();
+}
 
 std::optional<double> NumberText::parseDouble(std::string_view text) {
 #if defined(__cpp_lib_to_chars)
@@ -39,7 +58,7 @@ std::optional<double> NumberText::parseDouble(std::string_view text) {
     if (ec != std::errc() || p != text.data() + text.size()) return std::nullopt;
     return v;
 #else
-    return parseWithC<double>(text, [](const char* s, char** e) { return std::strtod(s, e); });
+    return parseDoubleWithC(text);
 #endif
 }
 
@@ -51,23 +70,18 @@ std::optional<float> NumberText::parseFloat(std::string_view text) {
     if (ec != std::errc() || p != text.data() + text.size()) return std::nullopt;
     return v;
 #else
-    return parseWithC<float>(text, [](const char* s, char** e) { return std::strtof(s, e); });
+    return parseFloatWithC(text);
 #endif
 }
 
 std::string NumberText::format(float value) {
-    std::array<char, 32> buffer{};
 #if defined(__cpp_lib_to_chars)
+    std::array<char, 32> buffer{};
     auto [ptr, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     if (ec != std::errc()) return "0";
     return std::string(buffer.data(), ptr);
 #else
-    // The fewest significant digits that read back to the same float.
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(buffer.data(), buffer.size(), "%.*g", digits, static_cast<double>(value));
-        if (std::strtof(buffer.data(), nullptr) == value) break;
-    }
-    return buffer.data();
+    return formatWithC(value);
 #endif
 }
 

@@ -15,6 +15,12 @@ public:
     static std::optional<double> parseDouble(std::string_view text);
     static std::optional<float> parseFloat(std::string_view text);
     static std::string format(float value);
+
+    // The C library's stand-ins, built everywhere so the desktop's tests hold them to the
+    // standard library's results.
+    static std::optional<double> parseDoubleWithC(std::string_view text);
+    static std::optional<float> parseFloatWithC(std::string_view text);
+    static std::string formatWithC(float value);
 };
 
 }  // namespace engine
