@@ -20,7 +20,7 @@ const check = (ok, what) => {
 
 const browser = await chromium.launch({
   executablePath: process.env.PH_CHROMIUM || '/usr/bin/chromium',
-  args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
+  args: ['--no-sandbox'],
 });
 const context = await browser.newContext({
   viewport: { width: 412, height: 915 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true,
@@ -84,10 +84,20 @@ try {
   check(!!consent, 'the consent form offers "Consent"');
   await page.touchscreen.tap(consent.x, consent.y);
   await until('the form to close', (s) => !s.consentForm, 10);
+  // Browsers hold sound back until a tap; the tap on the form started it.
+  const sound = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  check(sound === 'running', `sound runs after the first tap (${sound})`);
   const menu = await until('the main menu', (s) => s.state === 'MAINMENU' && s.scene.includes('MainMenu'), 60);
   await page.waitForTimeout(1500);
   const menuShot = await page.screenshot({ path: path.join(shots, '2-main-menu.png') });
   check(distinctColours(menuShot) > 20, 'the main menu is drawn');
+  // The browser's back button is the back key: on the menu it asks whether to quit, and Escape
+  // (back again) answers it.
+  await page.goBack();
+  await until('the quit question', (s) => s.state === 'GAME_QUIT', 10);
+  await page.keyboard.press('Escape');
+  await until('the menu again', (s) => s.state === 'MAINMENU', 10);
+  check(true, 'the back button and Escape are the back key');
 
   await page.goto(url + '?level=1&script=Level1-solution', { waitUntil: 'load' });
   await until('level 1', (s) => s.state === 'GAMEPLAY', 60);
