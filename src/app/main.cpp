@@ -259,6 +259,7 @@ int play(GameOptions game, const PlayOptions& p) {
             j["stack"] = stackText();
             j["script"] = scriptState;
             j["scriptSteps"] = script ? script->stepsDone() : 0;
+            j["advertShowing"] = services->ads().currentShowing().has_value();
             j["failure"] = message;
             j["level"] = services->prefs().getInt("Level", 0);
             j["storage"] = WebPage::storageState();

@@ -102,9 +102,6 @@ try {
   await page.goto(url + '?level=1&script=Level1-solution', { waitUntil: 'load' });
   await until('level 1', (s) => s.state === 'GAMEPLAY', 60);
   check(!(await status()).consentForm, 'the consent answer was kept: no form on the second visit');
-  // Once the level's overlay has gone (the script's third step), before the pin is pulled.
-  await until('the level on screen', (s) => s.scriptSteps >= 3, 60);
-  await page.screenshot({ path: path.join(shots, '3-mid-level.png') });
   const done = await until('the script to end', (s) => s.script !== 'running', 90);
   check(done.script === 'done', `the solution script ran to its end${done.failure ? ': ' + done.failure : ''}`);
   check(done.state === 'LEVEL_COMPLETE', `the game reached LEVEL_COMPLETE (state ${done.state})`);
@@ -118,6 +115,16 @@ try {
   await page.goto(url, { waitUntil: 'load' });
   const again = await until('the game after the reload', (s) => s.frames >= 1, 60);
   check(again.level === 2, `the saved level survived the reload (Level ${again.level})`);
+
+  // A level in play, for the eye: level 2 once the start's advert and the level's overlay have gone.
+  await page.goto(url + '?level=2', { waitUntil: 'load' });
+  await until('level 2', (s) => s.state === 'GAMEPLAY', 60);
+  // A start after the first shows its welcome-back advert; let it play out.
+  await until('the start advert', (s) => s.advertShowing, 10).catch(() => null);
+  await until('the advert to end', (s) => !s.advertShowing, 30);
+  await page.waitForTimeout(2000);
+  const midShot = await page.screenshot({ path: path.join(shots, '3-mid-level.png') });
+  check(distinctColours(midShot) > 20, 'a level in play is drawn');
 } catch (e) {
   check(false, e.message);
 } finally {
