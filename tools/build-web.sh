@@ -20,7 +20,7 @@ export DEBIAN_FRONTEND=noninteractive
 ./tools/install-deps.sh
 
 need=()
-for p in emscripten dpkg-dev tcl python3 brotli; do
+for p in emscripten dpkg-dev tcl python3; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -133,3 +133,14 @@ if [ "${1:-}" = "--deps" ]; then exit 0; fi
 
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
+
+# What a player downloads.
+echo "The page in build/web (bytes, and gzip -9 as a server would send them):"
+total=0 total_gz=0
+for f in index.html prankhouse.js prankhouse.wasm prankhouse.data; do
+  raw=$(stat -c %s "build/web/$f")
+  gz=$(gzip -9c "build/web/$f" | wc -c)
+  total=$((total + raw)) total_gz=$((total_gz + gz))
+  printf '  %-16s %10d %10d\n' "$f" "$raw" "$gz"
+done
+printf '  %-16s %10d %10d\n' total "$total" "$total_gz"

@@ -231,7 +231,9 @@ int play(GameOptions game, const PlayOptions& p) {
             if (status == ScriptRunner::Status::Failed) {
                 scriptState = "failed";
                 message = script->failure();
-                engine::Log::error(message);
+#if defined(__EMSCRIPTEN__)
+                engine::Log::error(message);  // the page has no end of run to print it at
+#endif
                 engine::Application::quit();
             } else if (status == ScriptRunner::Status::Done) {
                 scriptState = "done";
