@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -105,9 +107,29 @@ private:
     static bool isDying(const Component& c);
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (includeInactive || activeInHierarchy())
-            for (T* t : getComponents<T>()) out.push_back(t);
-        for (auto& c : children_) c->collectInChildren<T>(out, includeInactive);
+        if (!includeInactive && !activeInHierarchy()) return;
+        collectBelow<T>(out, includeInactive);
+    }
+    // Per-frame searches of the whole scene come here: below an inactive object everything is
+    // inactive, so that subtree is skipped rather than each descendant walking up to find out.
+    template <class T>
+    void collectBelow(std::vector<T*>& out, bool includeInactive) const {
+        for (auto& c : components_)
+            if (mayBe<T>(*c))
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !isDying(*c)) out.push_back(t);
+        for (auto& c : children_)
+            if (includeInactive || c->activeSelf_) c->collectBelow<T>(out, includeInactive);
+    }
+    // Whether a component of this concrete class can be a T, found by one cast per class: a
+    // cast that fails compares type names all the way up the hierarchy, every time.
+    template <class T>
+    static bool mayBe(const Component& c) {
+        thread_local std::unordered_map<const std::type_info*, bool> known;
+        const std::type_info* type = &typeid(c);
+        auto it = known.find(type);
+        if (it == known.end())
+            it = known.emplace(type, dynamic_cast<const T*>(&c) != nullptr).first;
+        return it->second;
     }
 
     Engine& engine_;
