@@ -297,10 +297,7 @@ int play(GameOptions game, const PlayOptions& p) {
             return out.str();
         };
         WebPage::connect(std::move(hooks), services->dataDir());
-        wo.ended = [&services] {
-            services->analytics().flush();
-            WebPage::persistNow();
-        };
+        wo.ended = [] { WebPage::ended(); };
 #endif
         rc = WindowDriver::run(eng, wo);
         if (!message.empty()) rc = 2;

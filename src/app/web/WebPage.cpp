@@ -74,6 +74,13 @@ void WebPage::persistNow() {
     writeOut();
 }
 
+void WebPage::ended() {
+    persistNow();
+    EM_ASM({
+        if (Module.phEnded) Module.phEnded();
+    });
+}
+
 std::string WebPage::storageState() {
     const bool writing = EM_ASM_INT({ return Module.phPersisting ? 1 : 0; }) != 0;
     return firstChange >= 0 || writing ? "saving" : "saved";

@@ -23,6 +23,8 @@ public:
     static void afterFrame(double realTime);
     // Flushes the stores and writes the save folder out now.
     static void persistNow();
+    // The run is over (the player quit): saved, and the page says so.
+    static void ended();
     static const Hooks& hooks();
     // "saving" while a change waits or a write is under way, else "saved".
     static std::string storageState();
