@@ -76,6 +76,16 @@ bool WebOpener::isAllowed(std::string_view url) {
     return true;
 }
 
+std::string WebOpener::browserAddress(std::string_view url) {
+    if (!isAllowed(url)) return {};
+    constexpr std::string_view storePage = "market://details?";
+    if (startsWithNoCase(url, storePage))
+        return "https://play.google.com/store/apps/details?" +
+               std::string(url.substr(storePage.size()));
+    if (startsWithNoCase(url, "market://")) return {};
+    return std::string(url);
+}
+
 void WebOpener::setOpenerProgram(std::string newProgram) {
     std::lock_guard lock(programMutex);
     program = std::move(newProgram);
@@ -98,15 +108,15 @@ bool WebOpener::open(std::string_view url) {
     }
 
 #if defined(__EMSCRIPTEN__)
-    // A new tab that cannot reach back into the game's page. A store address has no
-    // browser of its own to go to.
-    if (startsWithNoCase(address, "market://")) {
-        Log::warning("WebOpener: no store in the browser for " + printable(address));
+    const std::string tab = browserAddress(address);
+    if (tab.empty()) {
+        Log::warning("WebOpener: no web page for " + printable(address));
         return false;
     }
-    // With noopener the browser hands back no window, opened or not.
-    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, address.c_str());
-    Log::info("Open URL: " + address);
+    // A new tab that cannot reach back into the game's page. With noopener the browser hands
+    // back no window, opened or not.
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, tab.c_str());
+    Log::info("Open URL: " + tab);
     return true;
 #else
     std::string opener = openerProgram();
