@@ -21,13 +21,15 @@ constexpr double kLookEvery = 0.1;
 constexpr double kQuiet = 0.1;
 constexpr double kMaxDelay = 1.0;
 
-// Sizes and times of every file in the save folder: what IndexedDB would be told of.
+// Sizes and times of the save folder's files: what IndexedDB would be told of. The log
+// changes with nearly every frame and is no store: it goes along with the next write.
 std::string signature() {
     std::string s;
     std::error_code ec;
     for (const auto& e : std::filesystem::recursive_directory_iterator(saveFolder, ec)) {
         std::error_code fe;
         if (!e.is_regular_file(fe)) continue;
+        if (e.path().filename().string().starts_with("prankhouse.log")) continue;
         s += e.path().string() + ":" + std::to_string(e.file_size(fe)) + ":" +
              std::to_string(static_cast<long long>(e.last_write_time(fe).time_since_epoch().count())) + ";";
     }
