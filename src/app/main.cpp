@@ -296,6 +296,13 @@ int play(GameOptions game, const PlayOptions& p) {
             engine::printPendingNotifications(services->dataDir(), out);
             return out.str();
         };
+        hooks.storedEvents = [&services] {
+            services->analytics().flush();
+            engine::AnalyticsEventStore store(
+                services->analytics().storeFile(),
+                engine::AnalyticsEventStore::OpenMode::CreateIfMissing);
+            return static_cast<int>(store.readAll().size());
+        };
         WebPage::connect(std::move(hooks), services->dataDir());
         wo.ended = [] { WebPage::ended(); };
 #endif

@@ -109,6 +109,10 @@ EMSCRIPTEN_KEEPALIVE void ph_page_hidden() {
     WebPage::persistNow();
 }
 
+EMSCRIPTEN_KEEPALIVE int ph_stored_events() {
+    return pageHooks.storedEvents ? pageHooks.storedEvents() : -1;
+}
+
 EMSCRIPTEN_KEEPALIVE const char* ph_notifications() {
     replyText = pageHooks.notifications ? pageHooks.notifications() : "";
     return replyText.c_str();

@@ -17,6 +17,7 @@ public:
         std::function<void()> back;           // the browser's back button
         std::function<void()> flush;          // commit what the stores hold in memory
         std::function<std::string()> notifications;
+        std::function<int()> storedEvents;  // analytics events in the store
     };
     static void connect(Hooks hooks, std::filesystem::path saveDir);
     // Once a frame, with the run's real time.

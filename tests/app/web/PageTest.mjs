@@ -110,11 +110,15 @@ try {
   check(distinctColours(resultShot) > 20, 'the result popup is drawn (the screenshot is not flat)');
   const timed = await status();
   console.log(`level 1 frame time: mean ${timed.frameMs.toFixed(2)} ms, worst ${timed.worstFrameMs.toFixed(1)} ms over ${timed.timedFrames} frames`);
+  const events = await page.evaluate(() => window.prankhouse.storedEvents());
   await until('the save to be written out', (s) => s.storage === 'saved', 10);
 
   await page.goto(url, { waitUntil: 'load' });
   const again = await until('the game after the reload', (s) => s.frames >= 1, 60);
   check(again.level === 2, `the saved level survived the reload (Level ${again.level})`);
+  const eventsAgain = await page.evaluate(() => window.prankhouse.storedEvents());
+  check(events > 0 && eventsAgain >= events,
+        `the analytics store survived the reload (${events} events, then ${eventsAgain})`);
 
   // A level in play, for the eye: level 2 once the start's advert and the level's overlay have gone.
   await page.goto(url + '?level=2', { waitUntil: 'load' });
