@@ -73,16 +73,13 @@ public:
     // Depth-first over this object and its descendants.
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const {
-        if (includeInactive || activeInHierarchy())
-            if (T* t = getComponent<T>()) return t;
-        for (auto& c : children_)
-            if (T* t = c->getComponentInChildren<T>(includeInactive)) return t;
-        return nullptr;
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        return findInChildren<T>(includeInactive);
     }
     template <class T>
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
-        collectInChildren<T>(out, includeInactive);
+        if (includeInactive || activeInHierarchy()) collectInChildren<T>(out, includeInactive);
         return out;
     }
     template <class T>
@@ -104,10 +101,22 @@ private:
     void attach(std::unique_ptr<Component> component);
     static bool isDying(const Component& c);
     template <class T>
+    // Both walks start below active ancestors (or take inactive ones too), so an inactive
+    // object ends its branch: scenes are walked every frame, and asking each object for its
+    // whole chain of parents was most of the walk.
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (includeInactive || activeInHierarchy())
-            for (T* t : getComponents<T>()) out.push_back(t);
+        if (!includeInactive && !activeSelf_) return;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !isDying(*c)) out.push_back(t);
         for (auto& c : children_) c->collectInChildren<T>(out, includeInactive);
+    }
+    template <class T>
+    T* findInChildren(bool includeInactive) const {
+        if (!includeInactive && !activeSelf_) return nullptr;
+        if (T* t = getComponent<T>()) return t;
+        for (auto& c : children_)
+            if (T* t = c->findInChildren<T>(includeInactive)) return t;
+        return nullptr;
     }
 
     Engine& engine_;
