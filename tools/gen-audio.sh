@@ -180,6 +180,9 @@ synth "$TMP/a.wav" synth 0.35 sine 3800-2400 tremolo 28 80 fade q 0.01 0.35 0.1
   synth 0.06 sine 3500 fade q 0.005 0.06 0.02 : synth 0.04 sine 1 vol 0 : \
   synth 0.14 sine 3600-2800 fade q 0.005 0.14 0.05
 "${SOX[@]}" "$TMP/a.wav" "${FMT[@]}" "$OUT/Bird3.wav" gain -n -6
+# AlarmRing: a wind-up alarm clock's twin bells, hammered; cut to loop.
+synth "$TMP/a.wav" synth 0.6 square 2300 square 2950 tremolo 24 100 lowpass 5000
+"${SOX[@]}" "$TMP/a.wav" "${FMT[@]}" "$OUT/AlarmRing.wav" gain -n -6
 
 echo "Music"
 

@@ -75,6 +75,21 @@ void addAdScriptCommands(ScriptRunner& runner, engine::SimulatedAds* ads) {
                  return "usage: wait-ad-showing [FORMAT] [TIMEOUT]";
              return next == args.size() ? "" : "usage: wait-ad-showing [FORMAT] [TIMEOUT]";
          }},
+        // A player does not tap the game through an advert that may or may not have come.
+        {"wait-ad-gone", "wait-ad-gone [TIMEOUT]",
+         "until no advert is on screen", 0, 1,
+         [ads](Context& c) {
+             const double timeout =
+                 c.step.args.empty() ? c.runner.defaultTimeout : *seconds(c.step.args[0]);
+             if (!ads->isShowing()) return Outcome::Next;
+             if (c.waitedReal() > timeout)
+                 return c.fail("timed out waiting for the " + showingText(*ads) +
+                               " advert to end");
+             return Outcome::Wait;
+         },
+         [](const std::vector<std::string>& a) -> std::string {
+             return a.empty() || seconds(a[0]) ? "" : "usage: wait-ad-gone [TIMEOUT]";
+         }},
         {"ad-close", "ad-close", "close the advert on screen", 0, 0,
          [ads](Context& c) {
              if (!ads->closeCurrent()) return c.fail("no advert on screen");

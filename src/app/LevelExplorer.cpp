@@ -26,6 +26,7 @@
 #include "game/core/GameStateManager.h"
 #include "game/core/PlayerMoves.h"
 #include "game/core/Utilities.h"
+#include "game/level/LevelData.h"
 #include "game/level/LevelHandler.h"
 #include "game/level/LevelSpawner.h"
 
@@ -54,13 +55,24 @@ std::string stackNow() {
     return "[" + s + "]";
 }
 
-// The first level the level order sends to a template.
-std::optional<int> levelForTemplate(int templateNumber) {
-    auto order = LevelSpawner::SplitOrder(Utilities::LevelNoVarient + Utilities::LevelNoVarient2,
-                                          {','});
+std::optional<int> firstLevelFor(int templateNumber, const std::string& order) {
+    auto entries = LevelSpawner::SplitOrder(order, {','});
     for (int level = 1; level <= 99; ++level)
-        if (LevelSpawner::TemplateNumberFor(level, order) == templateNumber) return level;
+        if (LevelSpawner::TemplateNumberFor(level, entries) == templateNumber) return level;
     return std::nullopt;
+}
+
+// The first level the level order sends to a template. The order's last entry is never
+// read, so a template named only there (14 in the default order) is played as a remote
+// order with one entry more sends a player to it: that order becomes the run's.
+std::optional<int> levelForTemplate(int templateNumber) {
+    if (auto level = firstLevelFor(templateNumber,
+                                   Utilities::LevelNoVarient + Utilities::LevelNoVarient2))
+        return level;
+    const std::string longer = Utilities::LevelNoVarient2 + ",1";
+    auto level = firstLevelFor(templateNumber, Utilities::LevelNoVarient + longer);
+    if (level) Utilities::LevelNoVarient2 = longer;
+    return level;
 }
 
 std::string gapText(double gap) {
@@ -242,6 +254,8 @@ LevelExplorer::Run LevelExplorer::play(const Options& o, const Plan& plan) {
             run.gameSeconds = now();
             if (auto* handler = eng.findComponent<LevelHandler>(true))
                 run.intendedSolutions = handler->intendedSolutions;
+            else if (auto* data = eng.findComponent<LevelData>(true))
+                run.intendedSolutions = data->intendedSolutions;
         };
         // The finger, as a script's tap and drag play it.
         auto playMove = [&](const PlayerMove& m) -> bool {

@@ -20,6 +20,7 @@
 #include "app/PointerScriptCommands.h"
 #include "app/RandomPlay.h"
 #include "app/ScriptRunner.h"
+#include "app/WholeGameScript.h"
 #include "app/WindowDriver.h"
 #include "app/WindowModule.h"
 #include "game/core/GameStateManager.h"
@@ -394,6 +395,9 @@ int main(int argc, char** argv) {
     app.add_option("--notification-permission", game.notificationPermission,
                    "granted, grantedOnRequest or refused");
 
+    auto* wholeGame = app.add_subcommand(
+        "whole-game-script", "print the script that plays every level from a fresh install");
+
     auto* scriptVerbs = app.add_subcommand("script-verbs", "list the verbs a --script may use");
 
     auto* explore = app.add_subcommand(
@@ -466,6 +470,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         return engine::printPendingNotifications(engine::Application::dataDirectory(), std::cout);
+    }
+    if (*wholeGame) {
+        std::string error;
+        if (!WholeGameScript::write(game.dataRoot, std::cout, error)) {
+            std::fprintf(stderr, "prankhouse: %s\n", error.c_str());
+            return 1;
+        }
+        return std::cout ? 0 : 1;
     }
     if (*scriptVerbs) {
         std::string error;

@@ -40,12 +40,13 @@ TEST(AdScriptCommands, WaitWatchAndCloseTheAdvertOnScreen) {
     std::string failure;
     const auto status = play(rig,
                              "assert-ad-showing false\n"
+                             "wait-ad-gone 1\n"
                              "wait-ad-showing interstitial 5\n"
                              "assert-ad-showing true\n"
                              "ad-watch\n"
                              "wait-frames 2\n"
                              "ad-close\n"
-                             "wait-frames 2\n"
+                             "wait-ad-gone 1\n"
                              "assert-ad-showing false\n",
                              failure);
     EXPECT_EQ(status, ScriptRunner::Status::Done) << failure;
@@ -63,6 +64,9 @@ TEST(AdScriptCommands, MistakesAndTimeoutsFailNamingTheLine) {
         {"ad-close", "ad-close: no advert on screen"},
         {"ad-watch", "ad-watch: no full-screen advert on screen (showing: nothing)"},
         {"assert-ad-showing maybe", "usage: assert-ad-showing true|false"},
+        {"wait-ad-showing interstitial 5\nwait-ad-gone 1",
+         "ads.script:2: wait-ad-gone: timed out waiting for the interstitial advert to end"},
+        {"wait-ad-gone later", "usage: wait-ad-gone [TIMEOUT]"},
         {"assert-ad-showing true", "expected an advert showing true, showing: nothing"},
     };
     for (const auto& [script, message] : cases) {

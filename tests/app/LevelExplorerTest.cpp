@@ -94,6 +94,24 @@ INSTANTIATE_TEST_SUITE_P(
                      "unintended win: gap 0.1 s: tap SlingPin, tap GatePin"}),
     [](const ::testing::TestParamInfo<BrokenLevel3>& c) { return c.param.name; });
 
+// The older family names its meant wins on its LevelData: level 22's fridge is the win,
+// so naming only the tablecloth makes that win one the level does not mean.
+TEST(ExplorerOnALegacyLevel, ReportsAWinByAnotherOrder) {
+    TempDirectory root;
+    fs::copy(kData, root.path() / "data", fs::copy_options::recursive);
+    const fs::path level = root.path() / "data" / "Levels" / "Level22.json";
+    std::string text = readTextFile(level);
+    replaceOnce(text, "\"levelName\": \"FallingFridge\",",
+                "\"levelName\": \"FallingFridge\", \"intendedSolutions\": [\"tap TablePin\"],");
+    std::ofstream(level) << text;
+
+    GameRun r = runGame("explore --level 22 --gaps 0.1 --jobs 2 --data-root " +
+                        (root.path() / "data").string() + " --data-dir " +
+                        (root.path() / "saves").string());
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("unintended win: gap 0.1 s: tap FridgePin"), std::string::npos) << r.out;
+}
+
 TEST(ExplorerCommandLine, NeedsALevel) {
     GameRun r = runGame("explore");
     EXPECT_EQ(r.status, 1);

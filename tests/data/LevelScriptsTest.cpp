@@ -5,10 +5,12 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "../app/GameBinary.h"
+#include "engine/data/PreferenceStore.h"
 #include "support/TempDirectory.h"
 
 namespace fs = std::filesystem;
@@ -18,6 +20,7 @@ namespace {
 const fs::path kScripts = fs::path(PH_TEST_FIXTURES) / ".." / ".." / "data" / "Scripts";
 
 struct LevelScript {
+    int templateNumber;
     int level;  // the player's level that reaches the template
     std::string script;
     std::string finalState;
@@ -32,8 +35,14 @@ std::string caseName(const ::testing::TestParamInfo<LevelScript>& info) {
     return name;
 }
 
-// The player's level that the default level order sends to a template.
+// Template 14 is the default order's last entry, which is never read: only a remote order
+// with one more entry reaches it, sending level 15 there.
+constexpr int kRemoteOnlyTemplate = 14;
+constexpr int kRemoteOnlyLevel = 15;
+
+// The player's level that the level order sends to a template.
 int levelForTemplate(int templateNumber) {
+    if (templateNumber == kRemoteOnlyTemplate) return kRemoteOnlyLevel;
     if (templateNumber == 23) return 4;
     if (templateNumber >= 4 && templateNumber <= 13) return templateNumber + 1;
     return templateNumber;
@@ -49,7 +58,7 @@ std::vector<LevelScript> levelScripts() {
         if (std::sscanf(name.c_str(), "Level%d-%15[a-z].txt", &number, kind) != 2) continue;
         const std::string k = kind;
         if (k != "solution" && k != "failing") continue;
-        out.push_back({levelForTemplate(number), name,
+        out.push_back({number, levelForTemplate(number), name,
                        k == "solution" ? "LEVEL_COMPLETE" : "LEVEL_FAILED"});
     }
     std::sort(out.begin(), out.end(),
@@ -82,10 +91,30 @@ TEST_P(LevelScripts, PlayedHeadlessEndsInTheExpectedState) {
     const LevelScript& s = GetParam();
     TempDirectory dir;
     std::string out;
-    int rc = runGame("--headless --quiet --scene Scenes/MainGame --level " +
+    int rc = 0;
+    if (s.templateNumber == kRemoteOnlyTemplate) {
+        // A remote order arrives in real time, so this run starts at the splash like a player
+        // whose saved level is 15, and plays the script once the order has come.
+        {
+            engine::PreferenceStore prefs(dir.path() / "prefs.sqlite");
+            prefs.setInt("Level", kRemoteOnlyLevel);
+        }
+        const fs::path remote = dir.path() / "remote.json";
+        std::ofstream(remote) << R"({"LvlSequence2":"9,10,11,12,13,14,1"})";
+        const fs::path script = dir.path() / "through-remote-order.txt";
+        std::ofstream(script) << "wait-active MainMenuHandler 30\nwait-real 2\n"
+                              << "assert-utilities LevelNoVarient2 9,10,11,12,13,14,1\n"
+                              << "tap Canvas/BottomBar/PlayButton\nwait-state GAMEPLAY 10\n"
+                              << "include " << (kScripts / s.script).string() << "\n";
+        rc = runGame("--headless --quiet --consent-region other --data-dir " + dir.path().string() +
+                         " --remote-config " + remote.string() + " --script " + script.string(),
+                     out);
+    } else {
+        rc = runGame("--headless --quiet --scene Scenes/MainGame --level " +
                          std::to_string(s.level) + " --data-dir " + dir.path().string() +
                          " --script " + (kScripts / s.script).string(),
                      out);
+    }
     EXPECT_EQ(rc, 0) << out;
     EXPECT_EQ(topState(out), s.finalState) << out;
     EXPECT_EQ(out.find("(failed)"), std::string::npos) << out;

@@ -264,6 +264,43 @@ TEST_F(RendererTest, FigureStandsOnItsPositionAtItsHeight) {
     EXPECT_EQ(count(*shot(), kSky, 0), 200 * 400) << "an invisible figure draws nothing";
 }
 
+// What a material swap or a dissolve does to a character must show on screen:
+// a level's gag can be nothing else than that.
+TEST_F(RendererTest, FigureShowsItsTintAndDissolvesFromTheTop) {
+    Object& o = e.createObject("Teacher");
+    o.transform().setPosition({0, -4, 0});
+    auto* f = o.addComponent<CharacterFigure>();
+    f->style = FigureStyle::woman;
+    f->height = 5;
+    const auto figurePixels = [](const SDL_Surface& s, int fromY, int toY) {
+        int n = 0;
+        for (int y = fromY; y < toY; ++y)
+            for (int x = 0; x < s.w; ++x) n += !near(pixel(s, x, y), kSky, 4);
+        return n;
+    };
+    const auto plain = shot();
+    const int drawn = figurePixels(*plain, 0, 400);
+    ASSERT_GT(drawn, 2000);
+
+    f->tint = *Color::parse("#ff00ff");  // no green left in anything it draws
+    const auto tinted = shot();
+    int green = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 200; ++x) {
+            Rgb p = pixel(*tinted, x, y);
+            // Edge pixels blend into the sky; the figure's own colours lose all green.
+            green += !near(p, kSky, 4) && p.g > kSky.g + 4;
+        }
+    EXPECT_EQ(green, 0);
+    EXPECT_NEAR(figurePixels(*tinted, 0, 400), drawn, drawn / 20) << "the same figure, recoloured";
+
+    f->tint = {};
+    f->setMaterialFloat("_Scan", 0.5f);
+    const auto half = shot();
+    EXPECT_EQ(figurePixels(*half, 0, 200), 0) << "the top half is gone";
+    EXPECT_GT(figurePixels(*half, 260, 400), figurePixels(*plain, 260, 400) * 9 / 10) << "the legs stay";
+}
+
 TEST_F(RendererTest, ScreenshotIsAReadablePngOfTheAskedSize) {
     sprite("Ball", SpriteShape::circle, {2, 2}, "#ff0000");
     TempDirectory dir;

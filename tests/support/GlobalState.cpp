@@ -39,6 +39,7 @@
 #include "game/menus/HUD.h"
 #include "game/level/FeedbackEffects.h"
 #include "game/menus/MenusManager.h"
+#include "game/menus/SaveTroubleNotice.h"
 #include "game/notifications/MobileNotificationManager.h"
 
 namespace {
@@ -128,6 +129,7 @@ GlobalState::Fingerprint GlobalState::fingerprint() {
     PH_GLOBAL(GDPRHandler::Instance);
     PH_GLOBAL(AdmobAdManager::Instance);
     PH_GLOBAL(SingularPaidEvent::Instance);
+    PH_GLOBAL(SaveTroubleNotice::Instance);
     PH_GLOBAL(HUD::_instance);
     PH_GLOBAL(AudioManager::_instance);
     PH_GLOBAL(GARemoteConfig::_remoteConfigInstance);
@@ -233,6 +235,7 @@ void GlobalState::resetAll() {
     GDPRHandler::Instance = nullptr;
     AdmobAdManager::Instance = nullptr;
     SingularPaidEvent::Instance = nullptr;
+    SaveTroubleNotice::Instance = nullptr;
     HUD::_instance = nullptr;
     AudioManager::_instance = nullptr;
     GARemoteConfig::_remoteConfigInstance = nullptr;

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -79,7 +81,7 @@ public:
     template <class T>
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
-        if (includeInactive || activeInHierarchy()) collectInChildren<T>(out, includeInactive);
+        collectInChildren<T>(out, includeInactive);
         return out;
     }
     template <class T>
@@ -101,15 +103,32 @@ private:
     void attach(std::unique_ptr<Component> component);
     static bool isDying(const Component& c);
     template <class T>
-    // Both walks start below active ancestors (or take inactive ones too), so an inactive
-    // object ends its branch: scenes are walked every frame, and asking each object for its
-    // whole chain of parents was most of the walk.
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !activeSelf_) return;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !isDying(*c)) out.push_back(t);
-        for (auto& c : children_) c->collectInChildren<T>(out, includeInactive);
+        if (!includeInactive && !activeInHierarchy()) return;
+        collectBelow<T>(out, includeInactive);
     }
+    // Per-frame searches of the whole scene come here: below an inactive object everything is
+    // inactive, so that subtree is skipped rather than each descendant walking up to find out.
+    template <class T>
+    void collectBelow(std::vector<T*>& out, bool includeInactive) const {
+        for (auto& c : components_)
+            if (mayBe<T>(*c))
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !isDying(*c)) out.push_back(t);
+        for (auto& c : children_)
+            if (includeInactive || c->activeSelf_) c->collectBelow<T>(out, includeInactive);
+    }
+    // Whether a component of this concrete class can be a T, found by one cast per class: a
+    // cast that fails compares type names all the way up the hierarchy, every time.
+    template <class T>
+    static bool mayBe(const Component& c) {
+        thread_local std::unordered_map<const std::type_info*, bool> known;
+        const std::type_info* type = &typeid(c);
+        auto it = known.find(type);
+        if (it == known.end())
+            it = known.emplace(type, dynamic_cast<const T*>(&c) != nullptr).first;
+        return it->second;
+    }
+    // The first match of getComponentInChildren, skipping inactive subtrees the same way.
     template <class T>
     T* findInChildren(bool includeInactive) const {
         if (!includeInactive && !activeSelf_) return nullptr;

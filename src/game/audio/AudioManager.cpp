@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/util/Random.h"
 #include "engine/core/Registry.h"
+#include "game/core/PreferenceHandler.h"
 
 PH_COMPONENT(AudioManager) {
     t.field("teacherDialouges", &AudioManager::teacherDialouges);
@@ -26,7 +27,8 @@ void AudioManager::onFrame() {
 }
 
 void AudioManager::playOnSource(const engine::AudioClipRef& clip) {
-    if (!_audioSource) return;
+    // Its source is no sound manager's, so nothing else mutes it when sound is off.
+    if (!_audioSource || !PreferenceHandler::IsSoundOn()) return;
     _audioSource->clip = clip.path();
     _audioSource->Play();
 }

@@ -63,6 +63,11 @@ void writeBool(std::string_view key, bool value) {
 
 }  // namespace
 
+bool PreferenceHandler::savesFailing() {
+    PreferenceStore* store = PreferenceStore::current();
+    return store && store->writesFailing();
+}
+
 int PreferenceHandler::currentLevel() {
     return readInRange("Level", 1, 1, kMaxLevel);
 }

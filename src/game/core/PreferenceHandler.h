@@ -28,6 +28,10 @@ public:
     // "RemoveAds" (default off).
     static bool removeAds();
 
+    // True while the store refuses writes (a full or read-only disk): progress made
+    // now is not kept.
+    static bool savesFailing();
+
     // "Sound" and "Music" (default on).
     static bool IsSoundOn();
     static void setIsSoundOn(bool value);

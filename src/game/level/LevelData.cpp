@@ -16,6 +16,7 @@ PH_COMPONENT(LevelData) {
     t.field("isTeacherEndpointRight", &LevelData::isTeacherEndpointRight);
     t.field("panelShowTime", &LevelData::panelShowTime);
     t.field("targetplayer", &LevelData::targetplayer);
+    t.field("intendedSolutions", &LevelData::intendedSolutions);
 }
 
 void LevelData::onFirstFrame() {

@@ -26,6 +26,9 @@ public:
     bool isTeacherEndpointRight = false;
     float panelShowTime = 0;
     engine::Ref<engine::Object> targetplayer;
+    // As the newer family's handler has them: the ways the level is meant to be
+    // won, each the player's moves in order; empty: any win is meant.
+    std::vector<std::string> intendedSolutions;
 
     void onFirstFrame() override;
 };

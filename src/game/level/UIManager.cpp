@@ -1,6 +1,8 @@
 #include "game/level/UIManager.h"
 
 #include "engine/core/Registry.h"
+#include "game/analytics/GAHandler.h"
+#include "game/analytics/ProgressionStatus.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/PreferenceHandler.h"
 #include "game/core/Utilities.h"
@@ -19,6 +21,14 @@ void changeState(GameState state) {
     if (GameStateManager::Instance) GameStateManager::Instance->ChangeGameState(state);
 }
 
+// The gameplay scene logged this level's start; without its end the older family's levels
+// would read as never won nor lost.
+void logProgression(ProgressionStatus status) {
+    GAHandler::LogProgressionEvent(
+        status, Utilities::World, Utilities::Point,
+        Utilities::Phase + std::to_string(Utilities::currentSelectedLevel), 0);
+}
+
 }  // namespace
 
 void UIManager::onCreated() {
@@ -30,6 +40,7 @@ void UIManager::onDestroyed() {
 }
 
 void UIManager::showWinPanel() {
+    logProgression(ProgressionStatus::Complete);
     changeState(GameState::LEVEL_COMPLETE);
     // Replaying an earlier level leaves the saved progress where it is.
     const int saved = PreferenceHandler::currentLevel();
@@ -37,6 +48,7 @@ void UIManager::showWinPanel() {
 }
 
 void UIManager::showLevelLosePanel() {
+    logProgression(ProgressionStatus::Fail);
     changeState(GameState::LEVEL_FAILED);
 }
 

@@ -181,6 +181,36 @@ TEST_F(EngineTest, WorldTransformFollowsParents) {
     EXPECT_NEAR(b.transform().localEulerAngles().z, 90, 1e-3);
 }
 
+struct SearchBase : engine::Component {};
+struct SearchDerived : SearchBase {};
+struct SearchOther : engine::Component {};
+
+// Whole-scene searches: through base classes, in tree order, past inactive subtrees unless asked.
+TEST_F(EngineTest, SceneSearchesFollowTheTreeAndItsActiveFlags) {
+    Object& root = e.createObject("Root");
+    Object& a = e.createObject("A", &root);
+    Object& hidden = e.createObject("Hidden", &root);
+    Object& c = e.createObject("C", &hidden);
+    Object& d = e.createObject("D", &root);
+    SearchBase* inA = a.addComponent<SearchDerived>();
+    SearchBase* inC = c.addComponent<SearchBase>();
+    SearchBase* inD = d.addComponent<SearchBase>();
+    SearchOther* other = d.addComponent<SearchOther>();
+    hidden.setActive(false);
+    using Found = std::vector<SearchBase*>;
+    // Asked twice, so what was learned about each class on the first search holds on the next.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(e.findComponents<SearchBase>(), (Found{inA, inD}));
+        EXPECT_EQ(e.findComponents<SearchBase>(true), (Found{inA, inC, inD}));
+        EXPECT_EQ(e.findComponents<SearchOther>(), (std::vector<SearchOther*>{other}));
+        EXPECT_EQ(e.findComponents<SearchDerived>().size(), 1u);
+    }
+    hidden.setActive(true);
+    EXPECT_EQ(e.findComponents<SearchBase>(), (Found{inA, inC, inD}));
+    root.setActive(false);
+    EXPECT_TRUE(e.findComponents<SearchBase>().empty());
+}
+
 TEST(QuatTest, EulerAnglesRoundTripInto0To360) {
     struct Case {
         engine::Vec3 in, out;

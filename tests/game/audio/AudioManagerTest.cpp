@@ -6,6 +6,7 @@
 
 #include "AudioRig.h"
 #include "engine/core/Object.h"
+#include "game/core/PreferenceHandler.h"
 
 namespace {
 
@@ -53,6 +54,20 @@ TEST_F(AudioManagerTest, KeyHPlaysARandomTeacherLineOnce) {
 
 TEST_F(AudioManagerTest, GameSoundIsAlwaysTheFirst) {
     manager->playGameSounds(1);
+    frames(1);
+    EXPECT_EQ(mainClip(*source), "Audio/Click");
+}
+
+// The settings' sound switch silences a level's teacher lines as it does every other sound.
+TEST_F(AudioManagerTest, SoundOffPlaysNothing) {
+    PreferenceHandler::setIsSoundOn(false);
+    manager->playTeacherDialouges();
+    manager->playGameSounds(0);
+    engine::Keyboard::pressKey('H');
+    frames(1);
+    EXPECT_FALSE(source->isPlaying());
+    PreferenceHandler::setIsSoundOn(true);
+    manager->playGameSounds(0);
     frames(1);
     EXPECT_EQ(mainClip(*source), "Audio/Click");
 }

@@ -20,8 +20,7 @@ protected:
     BirdAudioHandler* bird = nullptr;
 };
 
-TEST_F(BirdAudioHandlerTest, CyclesThroughItsClipsWhateverTheSoundSwitch) {
-    PreferenceHandler::setIsSoundOn(false);
+TEST_F(BirdAudioHandlerTest, CyclesThroughItsClips) {
     std::vector<std::string> heard;
     for (int i = 0; i < 5; ++i) {
         bird->PlaySound();
@@ -32,14 +31,19 @@ TEST_F(BirdAudioHandlerTest, CyclesThroughItsClipsWhateverTheSoundSwitch) {
                                                "Audio/LineA", "Audio/LineB"}));
 }
 
-TEST_F(BirdAudioHandlerTest, ADisabledSourceIsSkippedButTheTurnPasses) {
+// A disabled source or the sound switched off: nothing is heard, but the turn passes.
+TEST_F(BirdAudioHandlerTest, ASilencedCallIsSkippedButTheTurnPasses) {
     source->setEnabled(false);
     bird->PlaySound();
-    EXPECT_EQ(silent->startedCount(), 0u);
     source->setEnabled(true);
+    PreferenceHandler::setIsSoundOn(false);
     bird->PlaySound();
     frames(1);
-    EXPECT_EQ(mainClip(*source), "Audio/LineB");
+    EXPECT_EQ(silent->startedCount(), 0u);
+    PreferenceHandler::setIsSoundOn(true);
+    bird->PlaySound();
+    frames(1);
+    EXPECT_EQ(mainClip(*source), "Audio/LineC");
 }
 
 }  // namespace

@@ -56,6 +56,13 @@ TEST(GameManager_Old, OutcomeWaitsThePanelTimeInGameTimeAndAWinTakesPrecedence) 
         // The manager pays its 10, and the popup its own 10 on top.
         EXPECT_EQ(PreferenceHandler::coins(), coins + (c.won ? 20 : 0));
         EXPECT_EQ(rig.countDesign("LevelFail:Show") > 0, !c.won);
+        // The level's end is logged as the gameplay manager logs the newer family's.
+        ASSERT_EQ(rig.analytics.progressions.size(), 1u);
+        EXPECT_EQ(rig.analytics.progressions[0].status,
+                  c.won ? engine::AnalyticsService::ProgressionStatus::Complete
+                        : engine::AnalyticsService::ProgressionStatus::Fail);
+        EXPECT_EQ(rig.analytics.progressions[0].third,
+                  "Mission" + std::to_string(Utilities::currentSelectedLevel));
     }
 }
 
