@@ -50,7 +50,9 @@ fs::path writeTemplate(int count) {
     return dir;
 }
 
-void Instantiate(benchmark::State& state, bool cold) {
+// With restingOthers the scene's others are pieces without bodies, so what is left of a
+// growth is the building itself rather than the caches a busy step leaves cold.
+void Instantiate(benchmark::State& state, bool cold, bool restingOthers = false) {
     const int count = static_cast<int>(state.range(0));
     fs::path dir = writeTemplate(count);
     {
@@ -59,7 +61,8 @@ void Instantiate(benchmark::State& state, bool cold) {
         e.frame(1.0f / 60);
         if (engine::Object* warm = e.instantiate("Prefabs/Props")) e.destroy(*warm);
         e.frame(1.0f / 60);
-        for (int i = 0; i < state.range(1); i += count) e.instantiate("Prefabs/Props");
+        for (int i = 0; i < state.range(1); i += count)
+            e.instantiate(restingOthers ? "Prefabs/Still" : "Prefabs/Props");
         e.frame(1.0f / 60);
         for (auto _ : state) {
             engine::Object* o = e.instantiate("Prefabs/Props");
@@ -118,5 +121,7 @@ BENCHMARK(Replace)->Name("Instantiate/LevelLikeObjects/Replace")
 BENCHMARK_CAPTURE(Instantiate, LevelLikeObjects/Warm, false)
     ->Args({100, 0})->Args({100, 2000})->Args({500, 0})->Args({2000, 0})->Args({500, 2000})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Instantiate, LevelLikeObjects/WarmBesideResting, false, true)
+    ->Args({100, 0})->Args({100, 2000})->Args({500, 2000})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Instantiate, LevelLikeObjects/Cold, true)
     ->Args({500, 0})->Unit(benchmark::kMillisecond);
