@@ -352,9 +352,10 @@ void playedSolution(benchmark::State& state, int templateNumber, bool effects, b
 }
 
 const bool feedbackRegistered = [] {
-    // The most particles of any level, and the level whose win lands a prop on Miss Grove.
+    // The most particles of any level, the level whose win lands a prop on Miss Grove,
+    // and one whose opening line has to find its way round the pins.
     for (bool draw : {false, true})
-        for (int level : {13, 1})
+        for (int level : {13, 1, 28})
             for (bool effects : {true, false})
                 benchmark::RegisterBenchmark(
                     ("Feedback/" + std::string(draw ? "Drawn/" : "Headless/") +

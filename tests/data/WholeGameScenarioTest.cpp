@@ -42,11 +42,31 @@ TEST(WholeGameScenario, AFreshInstallPlaysEveryLevelRoundToTheFirst) {
     want.push_back("Start:TugTheCord:Episode1:Mission1");
     engine::AnalyticsEventStore store(engine::AnalyticsEventStore::fileIn(data),
                                       engine::AnalyticsEventStore::OpenMode::ExistingOnly);
+    // Interstitial shows of the 29 levels, by level: "N" while level N plays (the level
+    // controller's, before the result), "after N" once its result popup is open.
+    static const std::regex mission(R"(^(Start|Complete):.*Mission(\d+)$)");
+    std::vector<std::string> shows;
+    std::string phase;
     for (const auto& e : store.readAll()) {
         EXPECT_FALSE(e.flagged()) << e.identifier;
-        if (e.kind == "progression") got.push_back(e.identifier);
+        if (e.kind == "progression") {
+            got.push_back(e.identifier);
+            std::smatch p;
+            if (std::regex_match(e.identifier, p, mission))
+                phase = (p[1] == "Start" ? "" : "after ") + p[2].str();
+        } else if (got.size() < want.size() &&
+                   (e.identifier == "Admob:iAd:ShowCall" || e.identifier == "Admob:iAdSec:ShowCall")) {
+            shows.push_back(phase);
+        }
     }
     EXPECT_EQ(got, want);
+
+    // Remote defaults: "AdBeforeComp" 1 keeps the popups' exits quiet, so only the newer
+    // family's levels show one, before their result, once 30 s of play ("AdTimer") have
+    // passed since the last. The older family (15-22, 24, 25, 29) shows none, but its play
+    // counts: the timer runs from every level's start, hence level 23 and 26. A solution
+    // whose length changes can move these.
+    EXPECT_EQ(shows, (std::vector<std::string>{"4", "8", "12", "23", "26"}));
 }
 
 }  // namespace

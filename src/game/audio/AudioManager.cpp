@@ -36,7 +36,10 @@ void AudioManager::playOnSource(const engine::AudioClipRef& clip) {
 void AudioManager::playTeacherDialouges() {
     if (teacherDialouges.empty()) return;
     const int count = static_cast<int>(teacherDialouges.size());
-    playOnSource(teacherDialouges[static_cast<std::size_t>(engine::Random::rangeInt(0, count))]);
+    const auto& line = teacherDialouges[static_cast<std::size_t>(engine::Random::rangeInt(0, count))];
+    lastTeacherLine_ = line.path();
+    ++teacherLinesSaid_;
+    playOnSource(line);
 }
 
 void AudioManager::playGameSounds(int /*n*/) {

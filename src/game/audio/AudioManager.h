@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClipRef.h"
@@ -17,6 +18,10 @@ public:
     std::vector<engine::AudioClipRef> GameSounds;
 
     void playTeacherDialouges();
+    // The lines chosen so far and the last one's clip, quiet ones included, so
+    // that a player with the sound off can still read them.
+    int teacherLinesSaid() const { return teacherLinesSaid_; }
+    const std::string& lastTeacherLine() const { return lastTeacherLine_; }
     // Always the first game sound; n is not used.
     void playGameSounds(int n);
 
@@ -28,4 +33,6 @@ private:
     void playOnSource(const engine::AudioClipRef& clip);
 
     engine::Ref<engine::AudioSource> _audioSource;
+    int teacherLinesSaid_ = 0;
+    std::string lastTeacherLine_;
 };
