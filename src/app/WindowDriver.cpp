@@ -1,4 +1,5 @@
 #include "app/WindowDriver.h"
+#include "app/WindowModule.h"
 
 #include <SDL.h>
 
@@ -397,3 +398,9 @@ int WindowDriver::run(engine::Engine& engine, const WindowOptions& o) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return status;
 }
+
+namespace {
+// Hands the window and the pictures to the binary that loaded this module.
+[[maybe_unused]] const bool gProvided =
+    WindowModule::provide({&WindowDriver::run, &engine::Renderer::screenshot});
+}  // namespace

@@ -23,6 +23,7 @@
 #include "app/ScriptRunner.h"
 #include "app/WholeGameScript.h"
 #include "app/WindowDriver.h"
+#include "app/WindowModule.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/Utilities.h"
 #include "engine/device/Application.h"
@@ -35,7 +36,6 @@
 #include "engine/device/Screen.h"
 #include "render/AdOverlay.h"
 #include "render/ConsentFormOverlay.h"
-#include "render/Renderer.h"
 #include "services/AnalyticsEventStore.h"
 #include "services/AnalyticsSummary.h"
 #include "services/SimulatedNotificationsListing.h"
@@ -167,9 +167,12 @@ int play(GameOptions game, const PlayOptions& p) {
         services->afterFrame(eng.time().realTime());
         if (!p.screenshot.empty() && !shot && eng.time().realTime() >= p.screenshotAt - 1e-9) {
             shot = true;
-            if (!engine::Renderer::screenshot(eng, p.screenshot, engine::Screen::width(),
-                                              engine::Screen::height())) {
-                std::fprintf(stderr, "prankhouse: could not write %s\n", p.screenshot.c_str());
+            std::string why;
+            const WindowModule* window = WindowModule::get(why);
+            if (!window || !window->screenshot(eng, p.screenshot, engine::Screen::width(),
+                                               engine::Screen::height())) {
+                std::fprintf(stderr, "prankhouse: could not write %s%s%s\n", p.screenshot.c_str(),
+                             why.empty() ? "" : ": ", why.c_str());
                 shotFailed = true;
             }
         }
@@ -191,7 +194,7 @@ int play(GameOptions game, const PlayOptions& p) {
                                                   : static_cast<float>(b.size.height)});
         return s;
     };
-    engine::Renderer::setScreenshotOverlay(overlay);
+    engine::AdOverlay::setSource(overlay);
     ConsentFormInput consentForm(services->consent(), services->settings().productName());
     engine::ConsentFormOverlay::setSource([&consentForm] { return consentForm.state(); });
     if (windowed) {
@@ -306,7 +309,13 @@ int play(GameOptions game, const PlayOptions& p) {
         WebPage::connect(std::move(hooks), services->dataDir());
         wo.ended = [] { WebPage::ended(); };
 #endif
-        rc = WindowDriver::run(eng, wo);
+        std::string why;
+        if (const WindowModule* window = WindowModule::get(why)) {
+            rc = window->run(eng, wo);
+        } else {
+            std::fprintf(stderr, "prankhouse: no window: %s\n", why.c_str());
+            rc = 1;
+        }
         if (!message.empty()) rc = 2;
     } else if (p.randomPlay.inputs > 0) {
         auto report = RandomPlay::run(eng, systems, services->ads(), services->consent(),
@@ -330,7 +339,7 @@ int play(GameOptions game, const PlayOptions& p) {
                                               : p.screenshotAt + HeadlessDriver::kStep;
         rc = HeadlessDriver::run(eng, ho, script ? &*script : nullptr, afterFrame, message);
     }
-    engine::Renderer::setScreenshotOverlay({});
+    engine::AdOverlay::setSource({});
     engine::ConsentFormOverlay::setSource({});
     if (!p.screenshot.empty() && rc == 0 && (shotFailed || !shot)) {
         if (!shot)

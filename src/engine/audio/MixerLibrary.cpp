@@ -1,13 +1,13 @@
 #include "engine/audio/MixerLibrary.h"
 
-#include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 namespace engine {
 namespace {
 
 template <class F>
 bool bind(void* object, const char* name, F& out, std::string& missing) {
-    out = reinterpret_cast<F>(SDL_LoadFunction(object, name));
+    out = reinterpret_cast<F>(::dlsym(object, name));
     if (!out) missing += std::string(missing.empty() ? "" : ", ") + name;
     return out != nullptr;
 }
@@ -42,13 +42,18 @@ Loaded loadOnce() {
 #else
 Loaded loadOnce() {
     Loaded l;
-    void* object = nullptr;
-    for (const char* name : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer-2.0.so"})
-        if ((object = SDL_LoadObject(name))) break;
-    if (!object) {
-        l.error = std::string("SDL2_mixer not found: ") + SDL_GetError();
-        return l;
-    }
+    auto open = [&l](std::initializer_list<const char*> names) -> void* {
+        for (const char* name : names)
+            if (void* object = ::dlopen(name, RTLD_NOW | RTLD_GLOBAL)) return object;
+        const char* why = ::dlerror();
+        l.error = std::string(*names.begin()) + " not found: " + (why ? why : "?");
+        return nullptr;
+    };
+    // The window has loaded SDL already; a headless process loads it here.
+    void* sdl = open({"libSDL2-2.0.so.0", "libSDL2-2.0.so"});
+    if (!sdl) return l;
+    void* object = open({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer-2.0.so"});
+    if (!object) return l;
     std::string missing;
     MixerLibrary& m = l.library;
     bind(object, "Mix_Init", m.Init, missing);
@@ -64,9 +69,18 @@ Loaded loadOnce() {
     bind(object, "Mix_Pause", m.Pause, missing);
     bind(object, "Mix_Resume", m.Resume, missing);
     bind(object, "Mix_Volume", m.Volume, missing);
+    bind(sdl, "SDL_WasInit", m.WasInit, missing);
+    bind(sdl, "SDL_InitSubSystem", m.InitSubSystem, missing);
+    bind(sdl, "SDL_QuitSubSystem", m.QuitSubSystem, missing);
+    bind(sdl, "SDL_GetError", m.GetError, missing);
+    bind(sdl, "SDL_GetCurrentAudioDriver", m.GetCurrentAudioDriver, missing);
+    bind(sdl, "SDL_RWFromFile", m.RWFromFile, missing);
+    bind(sdl, "SDL_RWFromConstMem", m.RWFromConstMem, missing);
+    bind(sdl, "SDL_BuildAudioCVT", m.BuildAudioCVT, missing);
+    bind(sdl, "SDL_ConvertAudio", m.ConvertAudio, missing);
     if (!missing.empty()) {
         // Kept loaded: unloading a half-bound library gains nothing.
-        l.error = "SDL2_mixer lacks " + missing;
+        l.error = "SDL2 or SDL2_mixer lacks " + missing;
         return l;
     }
     l.ok = true;
