@@ -18,6 +18,28 @@ struct Loaded {
     bool ok = false;
 };
 
+#if defined(__EMSCRIPTEN__)
+// The page has no shared objects: the mixer is linked in.
+Loaded loadOnce() {
+    Loaded l;
+    MixerLibrary& m = l.library;
+    m.Init = &Mix_Init;
+    m.Quit = &Mix_Quit;
+    m.OpenAudio = &Mix_OpenAudio;
+    m.CloseAudio = &Mix_CloseAudio;
+    m.QuerySpec = &Mix_QuerySpec;
+    m.AllocateChannels = &Mix_AllocateChannels;
+    m.LoadWAV_RW = &Mix_LoadWAV_RW;
+    m.FreeChunk = &Mix_FreeChunk;
+    m.PlayChannel = &Mix_PlayChannel;
+    m.HaltChannel = &Mix_HaltChannel;
+    m.Pause = &Mix_Pause;
+    m.Resume = &Mix_Resume;
+    m.Volume = &Mix_Volume;
+    l.ok = true;
+    return l;
+}
+#else
 Loaded loadOnce() {
     Loaded l;
     void* object = nullptr;
@@ -50,6 +72,7 @@ Loaded loadOnce() {
     l.ok = true;
     return l;
 }
+#endif
 
 }  // namespace
 
