@@ -19,8 +19,6 @@ float unit(Vec2 screen) {
     return screen.x / 1080;
 }
 
-constexpr float kPadding = ConsentFormOverlay::kPadding;
-
 std::function<std::optional<ConsentFormState>()>& source() {
     static std::function<std::optional<ConsentFormState>()> s;
     return s;

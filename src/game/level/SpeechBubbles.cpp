@@ -136,17 +136,17 @@ SpeechBubbles::Placement SpeechBubbles::Place(engine::Vec2 head, engine::Vec2 si
                             std::clamp(c.y, hy + margin, std::max(hy + margin, canvas.y - hy - margin))};
     };
     std::vector<Placement> options;
-    const auto add = [&](engine::Vec2 center, Tail tail) {
+    const auto add = [&](engine::Vec2 center, Tail pointing) {
         Placement p;
         p.rect = around(within(center), size);
-        p.tail = tail;
+        p.tail = pointing;
         options.push_back(p);
     };
     const float y = head.y - 20;
     const auto beside = [&](bool leftOfSpeaker) {
         const float x = leftOfSpeaker ? head.x - headroom - size.x / 2 : head.x + headroom + size.x / 2;
-        const Tail tail = leftOfSpeaker ? Tail::Right : Tail::Left;
-        for (float dy : {0.0f, slideY, -slideY}) add({x, y + dy}, tail);
+        const Tail pointing = leftOfSpeaker ? Tail::Right : Tail::Left;
+        for (float dy : {0.0f, slideY, -slideY}) add({x, y + dy}, pointing);
     };
     // Beside the head, towards the middle of the screen, is where a reader looks first.
     const bool towardsLeft = head.x > canvas.x / 2;
