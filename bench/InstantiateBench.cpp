@@ -22,27 +22,37 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path writeTemplate(int count) {
-    fs::path dir = fs::temp_directory_path() /
-                   ("ph_bench_props_" + std::to_string(::getpid()) + "_" + std::to_string(count));
-    fs::create_directories(dir / "Prefabs");
+void writeProps(const fs::path& file, int count, bool bodies) {
     nlohmann::json children = nlohmann::json::array();
     for (int i = 0; i < count; ++i) {
         children.push_back(
             {{"name", "Prop" + std::to_string(i)},
-             {"position", {(i % 50) * 0.25, 2 + (i / 50) * 0.25, 0}},
+             // The resting pieces lie apart, where the props never reach.
+             {"position", {(i % 50) * 0.25 + (bodies ? 0 : 100), 2 + (i / 50) * 0.25, 0}},
              {"layer", 13},
              {"components",
               {{{"type", "Sprite"}, {"shape", "circle"}, {"size", {0.2, 0.2}}, {"color", "#4aa3df"}},
-               {{"type", "CircleCollider2D"}, {"radius", 0.1}},
-               {{"type", "Rigidbody2D"}}}}});
+               {{"type", "CircleCollider2D"}, {"radius", 0.1}}}}});
+        if (bodies) children.back()["components"].push_back({{"type", "Rigidbody2D"}});
     }
     nlohmann::json tpl = {{"name", "Props"}, {"children", children}};
-    std::ofstream(dir / "Prefabs/Props.json") << tpl.dump();
+    std::ofstream(file) << tpl.dump();
+}
+
+// Prefabs/Props: `count` props with bodies; Prefabs/Still: the same without, a scene's
+// resting pieces, which cost nothing a step.
+fs::path writeTemplate(int count) {
+    fs::path dir = fs::temp_directory_path() /
+                   ("ph_bench_props_" + std::to_string(::getpid()) + "_" + std::to_string(count));
+    fs::create_directories(dir / "Prefabs");
+    writeProps(dir / "Prefabs/Props.json", count, true);
+    writeProps(dir / "Prefabs/Still.json", count, false);
     return dir;
 }
 
-void Instantiate(benchmark::State& state, bool cold) {
+// With restingOthers the scene's others are pieces without bodies, so what is left of a
+// growth is the building itself rather than the caches a busy step leaves cold.
+void Instantiate(benchmark::State& state, bool cold, bool restingOthers = false) {
     const int count = static_cast<int>(state.range(0));
     fs::path dir = writeTemplate(count);
     {
@@ -51,7 +61,8 @@ void Instantiate(benchmark::State& state, bool cold) {
         e.frame(1.0f / 60);
         if (engine::Object* warm = e.instantiate("Prefabs/Props")) e.destroy(*warm);
         e.frame(1.0f / 60);
-        for (int i = 0; i < state.range(1); i += count) e.instantiate("Prefabs/Props");
+        for (int i = 0; i < state.range(1); i += count)
+            e.instantiate(restingOthers ? "Prefabs/Still" : "Prefabs/Props");
         e.frame(1.0f / 60);
         for (auto _ : state) {
             engine::Object* o = e.instantiate("Prefabs/Props");
@@ -73,10 +84,44 @@ void Instantiate(benchmark::State& state, bool cold) {
     fs::remove_all(dir);
 }
 
+// One level-like template replaced by the next, as a level ends and the next one starts:
+// the old one destroyed, the new one built and given its first frame (the physics bodies are
+// made there), with the same number of others in the scene throughout.
+void Replace(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    fs::path dir = writeTemplate(count);
+    {
+        engine::Engine e(dir);
+        engine::Physics physics(e);
+        for (int i = 0; i < state.range(1); i += count) e.instantiate("Prefabs/Still");
+        engine::Object* current = e.instantiate("Prefabs/Props");
+        e.frame(1.0f / 60);
+        for (auto _ : state) {
+            if (!current) {
+                state.SkipWithError("the template did not load");
+                break;
+            }
+            e.destroy(*current);
+            e.frame(1.0f / 60);
+            current = e.instantiate("Prefabs/Props");
+            e.frame(1.0f / 60);
+        }
+    }
+    state.counters["perObject"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * count,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    fs::remove_all(dir);
+}
+
 }  // namespace
 
+BENCHMARK(Replace)->Name("Instantiate/LevelLikeObjects/Replace")
+    ->Args({100, 0})->Args({100, 2000})->Args({500, 0})->Args({500, 2000})->Args({2000, 0})
+    ->Args({2000, 2000})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Instantiate, LevelLikeObjects/Warm, false)
-    ->Args({100, 0})->Args({500, 0})->Args({2000, 0})->Args({500, 2000})
+    ->Args({100, 0})->Args({100, 2000})->Args({500, 0})->Args({2000, 0})->Args({500, 2000})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Instantiate, LevelLikeObjects/WarmBesideResting, false, true)
+    ->Args({100, 0})->Args({100, 2000})->Args({500, 2000})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Instantiate, LevelLikeObjects/Cold, true)
     ->Args({500, 0})->Unit(benchmark::kMillisecond);

@@ -41,7 +41,7 @@ for level in 1 2 3; do
     done
     printf '%-34s %6.1fx real time\n' "level $level run" "$(median <"$data/factors")"
 done
-if command -v Xvfb >/dev/null; then
+if [ -z "${NO_WINDOW:-}" ] && command -v Xvfb >/dev/null; then
     Xvfb :97 -screen 0 1280x1024x24 >/dev/null 2>&1 &
     xvfb=$!
     sleep 1

@@ -4,13 +4,13 @@
 #include <optional>
 
 #include "app/ScriptRunner.h"
+#include "app/WindowModule.h"
 #include "engine/draw/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/device/Screen.h"
-#include "render/Renderer.h"
 
 namespace {
 
@@ -135,7 +135,10 @@ void addPointerScriptCommands(ScriptRunner& runner, engine::Input* in) {
                  w = static_cast<int>(*number(a[1]));
                  h = static_cast<int>(*number(a[2]));
              }
-             if (!engine::Renderer::screenshot(c.engine, a[0], w, h))
+             std::string error;
+             const WindowModule* window = WindowModule::get(error);
+             if (!window) return c.fail("could not write " + a[0] + ": " + error);
+             if (!window->screenshot(c.engine, a[0], w, h))
                  return c.fail("could not write " + a[0]);
              return Outcome::Next;
          },

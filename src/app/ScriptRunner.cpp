@@ -11,6 +11,7 @@
 #include "game/core/Utilities.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ObjectOperations.h"
+#include "engine/util/NumberText.h"
 #include "engine/data/PreferenceStore.h"
 
 namespace {
@@ -114,9 +115,8 @@ ScriptRunner::ScriptRunner() {
 }
 
 std::optional<double> ScriptRunner::number(const std::string& s) {
-    double v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    auto v = engine::NumberText::parseDouble(s);
+    if (!v || !std::isfinite(*v)) return std::nullopt;
     return v;
 }
 

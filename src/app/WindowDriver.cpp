@@ -1,6 +1,15 @@
 #include "app/WindowDriver.h"
+#include "app/WindowModule.h"
 
 #include <SDL.h>
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#include <emscripten/stack.h>
+
+// src/app/web/library.js
+extern "C" void ph_hold_stack_above(std::uintptr_t top);
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -199,12 +208,14 @@ bool gpuReachable() {
     return false;
 }
 
+#if !defined(__EMSCRIPTEN__)
 double framePeriod(SDL_Window* window) {
     SDL_DisplayMode mode{};
     if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0)
         return 1.0 / mode.refresh_rate;
     return 1.0 / 60;
 }
+#endif
 
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -214,7 +225,18 @@ struct RendererDeleter {
 };
 
 // The first window's size and place: within the usable area of the display it opens on.
+#if defined(__EMSCRIPTEN__)
+// The page's whole viewport; the letterbox keeps the game's shape in it, upright or turned.
+WindowDriver::Size viewport() {
+    return {EM_ASM_INT({ return window.innerWidth | 0; }),
+            EM_ASM_INT({ return window.innerHeight | 0; })};
+}
+#endif
+
 SDL_Rect placement(const WindowOptions& o) {
+#if defined(__EMSCRIPTEN__)
+    if (const auto v = viewport(); v.width > 0 && v.height > 0) return {0, 0, v.width, v.height};
+#endif
     WindowDriver::Size size{std::max(1, o.width), std::max(1, o.height)};
     SDL_Rect usable{};
     if (!o.fitToDisplay || SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 ||
@@ -292,19 +314,31 @@ int WindowDriver::run(engine::Engine& engine, const WindowOptions& o) {
             Uint64 last = SDL_GetPerformanceCounter();
             double elapsed = 0;
             std::uint64_t frames = 0;
-            bool running = true;
-            while (running) {
+            // One frame; false once the run is over.
+            auto frame = [&]() -> bool {
+#if defined(__EMSCRIPTEN__)
+                // The phone turned or the browser's bars came and went.
+                if (const auto v = viewport(); v.width > 0 && v.height > 0) {
+                    int w = 0, h = 0;
+                    SDL_GetWindowSize(window.get(), &w, &h);
+                    if (w != v.width || h != v.height)
+                        SDL_SetWindowSize(window.get(), v.width, v.height);
+                }
+#endif
                 SDL_Event ev;
+                bool running = true;
                 while (SDL_PollEvent(&ev))
                     if (!pump.handle(ev)) running = false;
-                if (!running) break;
+                if (!running) return false;
                 if ((o.overlay && o.overlay().fullScreen) || engine::ConsentFormOverlay::current())
                     pump.letGo();
                 if (pump.minimised()) {
                     // Nothing to show: wait for the window to come back, without spinning.
+#if !defined(__EMSCRIPTEN__)
                     SDL_WaitEventTimeout(nullptr, 100);
+#endif
                     last = SDL_GetPerformanceCounter();
-                    continue;
+                    return true;
                 }
                 Uint64 now = SDL_GetPerformanceCounter();
                 double dt = static_cast<double>(now - last) / freq;
@@ -316,18 +350,57 @@ int WindowDriver::run(engine::Engine& engine, const WindowOptions& o) {
                 renderer.draw(engine);
                 SDL_RenderPresent(sdl.get());
                 if (frames == 1 && o.afterFirstPresent) o.afterFirstPresent();
+                if (o.frameTimed)
+                    o.frameTimed(static_cast<double>(SDL_GetPerformanceCounter() - now) / freq);
+#if !defined(__EMSCRIPTEN__)
                 // A present that did not wait for the display (no vsync, or a driver that
                 // ignores it) is held back to the display's rate instead of spinning.
                 double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
                 double period = framePeriod(window.get());
                 if (!paced || spent < period / 2)
                     if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
-                if (engine::Application::quitRequested()) running = false;
-                if (o.frames && frames >= *o.frames) running = false;
-                if (o.seconds && elapsed >= *o.seconds) running = false;
+#endif
+                if (engine::Application::quitRequested()) return false;
+                if (o.frames && frames >= *o.frames) return false;
+                if (o.seconds && elapsed >= *o.seconds) return false;
+                return true;
+            };
+#if defined(__EMSCRIPTEN__)
+            // The browser calls each frame at the display's rate. The loop never returns: the
+            // page stays up after the run, so what this frame holds on the stack is kept.
+            // The browser calls each frame at the display's rate, and this call never returns:
+            // the page stays up after the run. Frames (and the page's other calls in) need what
+            // this function and its callers hold on the stack, but the way out (emscripten's
+            // "unwind" through the exception-handling call wrappers) hands that stack back, so
+            // the page moves the stack's top below these frames for good once main is left.
+            struct WebLoop {
+                std::function<bool()> frame;
+                std::function<void()> ended;
+            };
+            static WebLoop loop;
+            loop = WebLoop{frame, o.ended};
+            ph_hold_stack_above(emscripten_stack_get_current() - 4096);
+            (void)paced;
+            emscripten_set_main_loop(
+                [] {
+                    if (!loop.frame()) {
+                        emscripten_cancel_main_loop();
+                        if (loop.ended) loop.ended();
+                    }
+                },
+                0, 1);
+#else
+            while (frame()) {
             }
+#endif
         }
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return status;
 }
+
+namespace {
+// Hands the window and the pictures to the binary that loaded this module.
+[[maybe_unused]] const bool gProvided =
+    WindowModule::provide({&WindowDriver::run, &engine::Renderer::screenshot});
+}  // namespace

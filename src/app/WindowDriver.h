@@ -39,6 +39,10 @@ struct WindowOptions {
     // Sees each press before the adverts do: the consent form on screen (ConsentFormOverlay)
     // takes every press while it is up. True when it took the press.
     std::function<bool(engine::Vec2 screen)> consentPress;
+    // The time each frame's work took (the frame, drawing and presenting), in seconds.
+    std::function<void(double)> frameTimed;
+    // The web page only, where run() never returns: once, when the run has ended.
+    std::function<void()> ended;
 };
 
 // Plays the game in a portrait SDL window: frames at the display's rate with

@@ -17,31 +17,41 @@
 #include "app/GameSystems.h"
 #include "app/HeadlessDriver.h"
 #include "app/LevelExplorer.h"
+#include "app/PageAddress.h"
 #include "app/PointerScriptCommands.h"
 #include "app/RandomPlay.h"
 #include "app/ScriptRunner.h"
 #include "app/WholeGameScript.h"
 #include "app/WindowDriver.h"
+#include "app/WindowModule.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/Utilities.h"
 #include "engine/device/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/util/Log.h"
+#include "engine/util/NumberText.h"
 #include "engine/util/RegularFile.h"
 #include "engine/core/Registry.h"
 #include "engine/device/Screen.h"
 #include "render/AdOverlay.h"
 #include "render/ConsentFormOverlay.h"
-#include "render/Renderer.h"
 #include "services/AnalyticsEventStore.h"
 #include "services/AnalyticsSummary.h"
 #include "services/SimulatedNotificationsListing.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <sstream>
+
+#include "app/web/WebPage.h"
+#include "render/Letterbox.h"
+#endif
 
 namespace fs = std::filesystem;
 
 namespace {
 
+#if !defined(__EMSCRIPTEN__)
 // PRANKHOUSE_DATA, else the data installed beside the binary
 // (<prefix>/bin/prankhouse and <prefix>/share/prankhouse/data), else the checkout's.
 fs::path defaultDataRoot() {
@@ -54,6 +64,7 @@ fs::path defaultDataRoot() {
     }
     return PH_SOURCE_DATA_DIR;
 }
+#endif
 
 std::string stackText() {
     auto* m = GameStateManager::Instance;
@@ -80,6 +91,9 @@ struct PlayOptions {
 };
 
 bool displayAvailable() {
+#if defined(__EMSCRIPTEN__)
+    return true;  // the page's canvas
+#endif
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
@@ -121,7 +135,8 @@ int play(GameOptions game, const PlayOptions& p) {
                 auto size = fs::file_size(f, ec);
                 auto time = fs::last_write_time(f, ec);
                 now += std::to_string(ec ? 0 : size) + "@" +
-                       std::to_string(time.time_since_epoch().count()) + ";";
+                       std::to_string(static_cast<long long>(time.time_since_epoch().count())) +
+                       ";";
             }
             if (now == stamp) return false;
             stamp = now;
@@ -152,9 +167,12 @@ int play(GameOptions game, const PlayOptions& p) {
         services->afterFrame(eng.time().realTime());
         if (!p.screenshot.empty() && !shot && eng.time().realTime() >= p.screenshotAt - 1e-9) {
             shot = true;
-            if (!engine::Renderer::screenshot(eng, p.screenshot, engine::Screen::width(),
-                                              engine::Screen::height())) {
-                std::fprintf(stderr, "prankhouse: could not write %s\n", p.screenshot.c_str());
+            std::string why;
+            const WindowModule* window = WindowModule::get(why);
+            if (!window || !window->screenshot(eng, p.screenshot, engine::Screen::width(),
+                                               engine::Screen::height())) {
+                std::fprintf(stderr, "prankhouse: could not write %s%s%s\n", p.screenshot.c_str(),
+                             why.empty() ? "" : ": ", why.c_str());
                 shotFailed = true;
             }
         }
@@ -176,7 +194,7 @@ int play(GameOptions game, const PlayOptions& p) {
                                                   : static_cast<float>(b.size.height)});
         return s;
     };
-    engine::Renderer::setScreenshotOverlay(overlay);
+    engine::AdOverlay::setSource(overlay);
     ConsentFormInput consentForm(services->consent(), services->settings().productName());
     engine::ConsentFormOverlay::setSource([&consentForm] { return consentForm.state(); });
     if (windowed) {
@@ -206,18 +224,98 @@ int play(GameOptions game, const PlayOptions& p) {
             return consentForm.press(screen, at);
         };
         wo.afterFirstPresent = [&systems] { systems.openSound(); };
+        std::string scriptState = script ? "running" : "none";
         wo.afterFrame = [&] {
             afterFrame();
-            if (!script) return;
+#if defined(__EMSCRIPTEN__)
+            WebPage::afterFrame(eng.time().realTime());
+#endif
+            if (!script || scriptState != "running") return;
             auto status = script->advance(eng);
             if (status == ScriptRunner::Status::Failed) {
+                scriptState = "failed";
                 message = script->failure();
+#if defined(__EMSCRIPTEN__)
+                engine::Log::error(message);  // the page has no end of run to print it at
+#endif
                 engine::Application::quit();
-            } else if (status == ScriptRunner::Status::Done && !p.frames && !p.seconds) {
-                engine::Application::quit();
+            } else if (status == ScriptRunner::Status::Done) {
+                scriptState = "done";
+                // The page plays on after its script, as a player would.
+#if !defined(__EMSCRIPTEN__)
+                if (!p.frames && !p.seconds) engine::Application::quit();
+#endif
             }
         };
-        rc = WindowDriver::run(eng, wo);
+#if defined(__EMSCRIPTEN__)
+        double frameSeconds = 0, worstFrame = 0;
+        std::uint64_t timedFrames = 0;
+        wo.frameTimed = [&](double seconds) {
+            frameSeconds += seconds;
+            worstFrame = std::max(worstFrame, seconds);
+            ++timedFrames;
+        };
+        WebPage::Hooks hooks;
+        hooks.status = [&] {
+            nlohmann::json j;
+            j["frames"] = eng.time().frameCount();
+            j["scene"] = eng.sceneName();
+            auto* m = GameStateManager::Instance;
+            j["state"] = m ? std::string(engine::enumName(m->GetCurrentGameState())) : "";
+            j["stack"] = stackText();
+            j["script"] = scriptState;
+            j["scriptSteps"] = script ? script->stepsDone() : 0;
+            j["advertShowing"] = services->ads().currentShowing().has_value();
+            j["failure"] = message;
+            j["level"] = services->prefs().getInt("Level", 0);
+            j["storage"] = WebPage::storageState();
+            const auto form = engine::ConsentFormOverlay::current();
+            j["consentForm"] = form.has_value();
+            // Where the form's buttons are on the page, in CSS pixels, for a test's taps.
+            j["consentButtons"] = nlohmann::json::array();
+            if (form) {
+                const auto page = WebPage::viewport();
+                const auto box = engine::Letterbox::fit(page.first, page.second,
+                                                        engine::Screen::size());
+                for (auto hit : engine::ConsentFormOverlay::buttons(*form)) {
+                    auto at = box.toTarget(
+                        engine::ConsentFormOverlay::buttonRect(*form, hit, engine::Screen::size())
+                            .center());
+                    j["consentButtons"].push_back(
+                        {{"label", engine::ConsentFormOverlay::label(*form, hit)},
+                         {"x", at.x},
+                         {"y", at.y}});
+                }
+            }
+            j["frameMs"] = timedFrames ? 1000 * frameSeconds / static_cast<double>(timedFrames) : 0;
+            j["worstFrameMs"] = 1000 * worstFrame;
+            j["timedFrames"] = timedFrames;
+            return j.dump();
+        };
+        hooks.back = [&systems] { systems.input().pushBackKey(); };
+        hooks.flush = [&services] { services->analytics().flush(); };
+        hooks.notifications = [&services] {
+            std::ostringstream out;
+            engine::printPendingNotifications(services->dataDir(), out);
+            return out.str();
+        };
+        hooks.storedEvents = [&services] {
+            services->analytics().flush();
+            engine::AnalyticsEventStore store(
+                services->analytics().storeFile(),
+                engine::AnalyticsEventStore::OpenMode::CreateIfMissing);
+            return static_cast<int>(store.readAll().size());
+        };
+        WebPage::connect(std::move(hooks), services->dataDir());
+        wo.ended = [] { WebPage::ended(); };
+#endif
+        std::string why;
+        if (const WindowModule* window = WindowModule::get(why)) {
+            rc = window->run(eng, wo);
+        } else {
+            std::fprintf(stderr, "prankhouse: no window: %s\n", why.c_str());
+            rc = 1;
+        }
         if (!message.empty()) rc = 2;
     } else if (p.randomPlay.inputs > 0) {
         auto report = RandomPlay::run(eng, systems, services->ads(), services->consent(),
@@ -241,7 +339,7 @@ int play(GameOptions game, const PlayOptions& p) {
                                               : p.screenshotAt + HeadlessDriver::kStep;
         rc = HeadlessDriver::run(eng, ho, script ? &*script : nullptr, afterFrame, message);
     }
-    engine::Renderer::setScreenshotOverlay({});
+    engine::AdOverlay::setSource({});
     engine::ConsentFormOverlay::setSource({});
     if (!p.screenshot.empty() && rc == 0 && (shotFailed || !shot)) {
         if (!shot)
@@ -264,13 +362,13 @@ int play(GameOptions game, const PlayOptions& p) {
 }
 
 // A number of at least `least` (CLI11's own range check prints the whole double range).
+#if !defined(__EMSCRIPTEN__)
 CLI::Validator atLeast(double least) {
     return CLI::Validator(
         [least](std::string& text) -> std::string {
-            double v = 0;
-            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-            if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) ||
-                v < least) {
+            auto parsed = engine::NumberText::parseDouble(text);
+            const double v = parsed.value_or(0);
+            if (!parsed || !std::isfinite(v) || v < least) {
                 char limit[32];
                 std::snprintf(limit, sizeof limit, "%g", least);
                 return "must be a number of " + std::string(limit) + " or more, not '" + text +
@@ -313,9 +411,29 @@ std::string playOptionsError(const PlayOptions& p, const GameOptions& game) {
     }
     return "";
 }
+#endif
 
 }  // namespace
 
+#if defined(__EMSCRIPTEN__)
+// The page hands over its address's query; the data is preloaded at /data and the save folder
+// is the page's IndexedDB mount at /save.
+int main(int argc, char** argv) {
+    GameOptions game;
+    game.dataRoot = "/data";
+    game.dataDir = "/save";
+    PlayOptions p;
+    PageAddress address = PageAddress::parse(argc > 1 ? argv[1] : "", game.dataRoot);
+    for (const auto& problem : address.problems)
+        std::fprintf(stderr, "prankhouse: the address: %s (ignored)\n", problem.c_str());
+    if (address.level) {
+        p.scene = FirstScene::kGameplay;
+        p.level = address.level;
+    }
+    p.script = address.script.string();
+    return play(game, p);
+}
+#else
 int main(int argc, char** argv) {
     CLI::App app{"Prank House: pull the pins, land the prank."};
     app.require_subcommand(0, 1);
@@ -495,3 +613,4 @@ int main(int argc, char** argv) {
     }
     return play(game, play_);
 }
+#endif

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/math/Color.h"
 #include "engine/ui/UiRect.h"
 #include "engine/math/Vec2.h"
@@ -8,15 +10,11 @@
 
 namespace engine {
 
-class Painter;
-
-// Draws the adverts over the scene and the UI: a full-screen advert as a dark page with a card,
-// a countdown and a close button, and a shown banner as a strip along the bottom. Rectangles
-// are in screen pixels, origin bottom left and y up, as the pointer reports them.
+// Lays out the adverts over the scene and the UI (AdOverlayDrawer paints them): a full-screen
+// advert's close button and a shown banner's strip along the bottom. Rectangles are in screen
+// pixels, origin bottom left and y up, as the pointer reports them.
 class AdOverlay {
 public:
-    static void draw(Painter& painter, const Letterbox& letterbox, const AdOverlayState& state);
-
     static UiRect closeButtonRect(Vec2 screenSize);
     static UiRect bannerRect(Vec2 screenSize, float height);
 
@@ -27,6 +25,11 @@ public:
         banner
     };
     static Hit hitTest(const AdOverlayState& state, Vec2 screenSize, Vec2 point);
+    // A banner that is on screen.
+    static bool shown(const AdOverlayState::Banner& banner);
+    // Where the screenshots learn what adverts are up; main thread only.
+    static void setSource(std::function<AdOverlayState()> source);
+    static AdOverlayState current();
 
     // Seen by the tests.
     static constexpr Color kBackdrop{0.05f, 0.05f, 0.07f, 0.94f};

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "render/ScreenPen.h"
 
 namespace engine {
 namespace {
@@ -11,39 +10,20 @@ namespace {
 using Hit = ConsentFormOverlay::Hit;
 using Page = ConsentFormState::Page;
 
-constexpr Color kInk{0.11f, 0.12f, 0.15f, 1};
-constexpr Color kMuted{0.36f, 0.38f, 0.44f, 1};
-constexpr Color kSecondary{0.92f, 0.94f, 0.98f, 1};
-constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kSwitchOff{0.70f, 0.72f, 0.76f, 1};
 
 // Layout in units of a 1080-pixel-wide screen.
 constexpr float kButtonHeight = 118;
 constexpr float kButtonGap = 26;
-constexpr float kPadding = 60;
-constexpr float kTitleSize = 60;
-constexpr float kBodySize = 38;
-constexpr float kLabelSize = 44;
 
 float unit(Vec2 screen) {
     return screen.x / 1080;
 }
 
-bool primary(Hit button) {
-    return button == Hit::consent || button == Hit::confirm;
-}
+constexpr float kPadding = ConsentFormOverlay::kPadding;
 
 std::function<std::optional<ConsentFormState>()>& source() {
     static std::function<std::optional<ConsentFormState>()> s;
     return s;
-}
-
-void drawSwitch(ScreenPen& pen, const UiRect& button, bool on, float u) {
-    UiRect track{button.xMax - 40 * u - 120 * u, button.center().y - 32 * u, button.xMax - 40 * u,
-                 button.center().y + 32 * u};
-    pen.rect(track, 32 * u, on ? ConsentFormOverlay::kPrimary : kSwitchOff);
-    float r = 26 * u;
-    pen.disc({on ? track.xMax - 32 * u : track.xMin + 32 * u, track.center().y}, r, kWhite);
 }
 
 }  // namespace
@@ -136,35 +116,6 @@ Hit ConsentFormOverlay::hitTest(const std::optional<ConsentFormState>& s, Vec2 s
     for (Hit b : buttons(*s))
         if (buttonRect(*s, b, screen).contains(p)) return b;
     return Hit::blocked;
-}
-
-void ConsentFormOverlay::draw(Painter& painter, const Letterbox& lb, const ConsentFormState& s) {
-    ScreenPen pen(painter, lb);
-    Vec2 screen = lb.logical;
-    float u = unit(screen);
-    pen.rect({0, 0, screen.x, screen.y}, 0, kBackdrop);
-    UiRect card = cardRect(screen);
-    pen.rect(card, 40 * u, kCard);
-
-    UiRect text{card.xMin + kPadding * u, card.yMin, card.xMax - kPadding * u,
-                card.yMax - kPadding * u};
-    float used = pen.paragraph(title(s), true, kTitleSize * u, text, true, kInk);
-    text.yMax -= used + 36 * u;
-    pen.paragraph(body(s), false, kBodySize * u, text, false, kMuted);
-
-    for (Hit b : buttons(s)) {
-        UiRect r = buttonRect(s, b, screen);
-        pen.rect(r, r.height() / 2, primary(b) ? kPrimary : kSecondary);
-        if (b == Hit::personalisedSwitch) {
-            UiRect left{r.xMin + 40 * u, r.yMin, r.xMax - 200 * u, r.yMax};
-            pen.text(label(s, b), false, kLabelSize * u, left.center(), left.width(), kInk);
-            drawSwitch(pen, r, s.personalisedAds, u);
-            continue;
-        }
-        UiRect inner{r.xMin + 30 * u, r.yMin, r.xMax - 30 * u, r.yMax};
-        pen.text(label(s, b), true, kLabelSize * u, inner.center(), inner.width(),
-                 primary(b) ? kWhite : kPrimary);
-    }
 }
 
 void ConsentFormOverlay::setSource(std::function<std::optional<ConsentFormState>()> s) {

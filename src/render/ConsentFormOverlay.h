@@ -13,12 +13,10 @@
 
 namespace engine {
 
-class Painter;
-
-// Draws the consent service's form over everything else, adverts included: a dimmed screen and
-// a card with a title, the explanation and the page's buttons. Rectangles are in screen pixels,
-// origin bottom left and y up, as the pointer reports them. The form is modal: every press
-// while it is up belongs to it.
+// Lays out the consent service's form over everything else, adverts included (ConsentFormDrawer
+// paints it): a dimmed screen and a card with a title, the explanation and the page's buttons.
+// Rectangles are in screen pixels, origin bottom left and y up, as the pointer reports them.
+// The form is modal: every press while it is up belongs to it.
 class ConsentFormOverlay {
 public:
     enum class Hit {
@@ -44,7 +42,6 @@ public:
     static UiRect buttonRect(const ConsentFormState& state, Hit button, Vec2 screenSize);
     static Hit hitTest(const std::optional<ConsentFormState>& state, Vec2 screenSize, Vec2 point);
 
-    static void draw(Painter& painter, const Letterbox& letterbox, const ConsentFormState& state);
 
     // Where the window and the screenshots learn what form is up; main thread only.
     static void setSource(std::function<std::optional<ConsentFormState>()> source);
@@ -54,6 +51,8 @@ public:
     static constexpr Color kBackdrop{0.04f, 0.05f, 0.08f, 0.72f};
     static constexpr Color kCard{1, 1, 1, 1};
     static constexpr Color kPrimary{0.10f, 0.45f, 0.91f, 1};
+    // The card's inner margin, in units of a 1080-pixel-wide screen.
+    static constexpr float kPadding = 60;
 };
 
 }  // namespace engine

@@ -21,6 +21,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
 #include "render/AdOverlay.h"
+#include "render/AdOverlayDrawer.h"
+#include "render/ConsentFormDrawer.h"
 #include "render/ConsentFormOverlay.h"
 #include "render/FigureDrawer.h"
 #include "render/ShapeDrawer.h"
@@ -63,11 +65,6 @@ Affine2D flatWorld(const Object& object, bool mirrorSelf) {
     return m;
 }
 
-std::function<AdOverlayState()>& screenshotOverlay() {
-    static std::function<AdOverlayState()> source;
-    return source;
-}
-
 struct Queued {
     const Drawable* drawable;
     Affine2D world;
@@ -104,9 +101,9 @@ void Renderer::draw(Engine& engine, int width, int height) {
     painter_.pushClip(lb.x, lb.y, x1, y1);
     for (const Camera* c : cameras) drawScene(engine, *c);
     drawCanvases(engine);
-    if (overlay) AdOverlay::draw(painter_, lb, overlay());
+    if (overlay) AdOverlayDrawer::draw(painter_, lb, overlay());
     // The consent form is modal and comes over everything, adverts included.
-    if (auto form = ConsentFormOverlay::current()) ConsentFormOverlay::draw(painter_, lb, *form);
+    if (auto form = ConsentFormOverlay::current()) ConsentFormDrawer::draw(painter_, lb, *form);
     painter_.popClip();
     painter_.endFrame();
 }
@@ -321,10 +318,6 @@ void Renderer::drawCanvases(Engine& engine) {
     }
 }
 
-void Renderer::setScreenshotOverlay(std::function<AdOverlayState()> source) {
-    screenshotOverlay() = std::move(source);
-}
-
 Renderer::SurfacePtr Renderer::renderToSurface(Engine& engine, int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
     SurfacePtr surface(
@@ -340,7 +333,7 @@ Renderer::SurfacePtr Renderer::renderToSurface(Engine& engine, int width, int he
     }
     {
         Renderer r(sdl);
-        r.overlay = screenshotOverlay();
+        r.overlay = [] { return AdOverlay::current(); };
         r.draw(engine, width, height);
         SDL_RenderPresent(sdl);
     }

@@ -49,8 +49,7 @@ public:
 
     // The adverts on screen, drawn over everything; none when empty.
     std::function<AdOverlayState()> overlay;
-    // The same for the offscreen pictures (screenshot, renderToSurface); main thread only.
-    static void setScreenshotOverlay(std::function<AdOverlayState()> source);
+    // The offscreen pictures (screenshot, renderToSurface) show AdOverlay::current().
 
     // What the last frame drew.
     struct Stats {

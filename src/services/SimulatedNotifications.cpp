@@ -269,7 +269,11 @@ void SimulatedNotifications::save() {
     if (records_.permissionGranted)
         document["permission"] = *records_.permissionGranted ? "granted" : "refused";
     std::string error;
-    if (!SimulatedNotificationsFile::save(file_, document, error))
+    // The game cancels and schedules its reminders again on every start, so a power cut
+    // costs nothing a start does not rebuild; syncs here stalled the first frames of a run
+    // (two for each of some ten calls).
+    if (!SimulatedNotificationsFile::save(file_, document, error,
+                                          SimulatedNotificationsFile::Durability::ProcessKill))
         Log::warning("notifications: cannot save the schedule: " + error);
 }
 

@@ -54,7 +54,8 @@ std::optional<nlohmann::json> SimulatedNotificationsFile::load(const std::filesy
 }
 
 bool SimulatedNotificationsFile::save(const std::filesystem::path& file,
-                                      const nlohmann::json& document, std::string& error) {
+                                      const nlohmann::json& document, std::string& error,
+                                      Durability durability) {
     error.clear();
     std::error_code ec;
     const std::filesystem::path dir = file.parent_path();
@@ -69,7 +70,8 @@ bool SimulatedNotificationsFile::save(const std::filesystem::path& file,
         error = temp.string() + ": " + lastError();
         return false;
     }
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    const bool sync = durability == Durability::PowerCut;
+    bool ok = writeAll(fd, text) && (!sync || ::fsync(fd) == 0);
     if (!ok) error = temp.string() + ": " + lastError();
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -83,6 +85,7 @@ bool SimulatedNotificationsFile::save(const std::filesystem::path& file,
         std::filesystem::remove(temp, ec);
         return false;
     }
+    if (!sync) return true;
     // The rename itself is only durable once the directory is synced.
     int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {

@@ -18,10 +18,13 @@ public:
     // error when it cannot be read or is not a JSON object.
     static std::optional<nlohmann::json> load(const std::filesystem::path& file,
                                               std::string& error);
-    // Writes a temporary file beside it, syncs it, renames it over the file and syncs the
-    // directory. False with the reason in error.
+    // What a save must survive. Every save is whole: a killed process leaves the old file or
+    // the new one. PowerCut also syncs the file and its directory.
+    enum class Durability { ProcessKill, PowerCut };
+    // Writes a temporary file beside it, renames it over the file and, for PowerCut, syncs
+    // both. False with the reason in error.
     static bool save(const std::filesystem::path& file, const nlohmann::json& document,
-                     std::string& error);
+                     std::string& error, Durability durability = Durability::PowerCut);
     // Moves an unreadable file aside as <file>.unreadable, so the next save does not destroy
     // what someone may want to look at. False when it could not be moved.
     static bool moveAside(const std::filesystem::path& file);

@@ -129,7 +129,11 @@ void SimulatedSimpleNotifications::save() {
                              {"largeIcon", applicationIcon}});
     json document = {{"nextId", records_.nextId}, {"scheduled", scheduled}};
     std::string error;
-    if (!SimulatedNotificationsFile::save(file_, document, error))
+    // The game cancels and schedules its reminders again on every start, so a power cut
+    // costs nothing a start does not rebuild; syncs here stalled the first frames of a run
+    // (two for each of some ten calls).
+    if (!SimulatedNotificationsFile::save(file_, document, error,
+                                          SimulatedNotificationsFile::Durability::ProcessKill))
         Log::warning("notifications: cannot save the schedule: " + error);
 }
 

@@ -60,6 +60,24 @@ TEST(Install, TheInstalledGameFindsItsOwnDataAndShipsADesktopEntry) {
     EXPECT_EQ(missing.status, 1) << missing.out;
     EXPECT_NE(missing.out.find("Scenes/Showcase.json:/: file not found"), std::string::npos)
         << missing.out;
+
+    // SDL and its libraries come with the window module, loaded only for a window or a
+    // picture: a headless start maps none of them.
+    GameRun loaded = shell("LD_TRACE_LOADED_OBJECTS=1 '" + binary.string() + "'");
+    EXPECT_EQ(loaded.status, 0) << loaded.out;
+    EXPECT_EQ(loaded.out.find("libSDL2"), std::string::npos) << loaded.out;
+    const fs::path picture = prefix / "shot.png";
+    const std::string shot = run + " --frames 30 --screenshot '" + picture.string() +
+                             "' --screenshot-at 0.2";
+    GameRun pictured = shell(shot);
+    EXPECT_EQ(pictured.status, 0) << pictured.out;
+    EXPECT_TRUE(fs::is_regular_file(picture));
+    // Without the module the picture fails with the reason, and the run says so.
+    fs::remove(prefix / "lib/prankhouse/prankhouse-window.so");
+    GameRun unpictured = shell(shot);
+    EXPECT_EQ(unpictured.status, 1) << unpictured.out;
+    EXPECT_NE(unpictured.out.find("prankhouse-window.so is missing"), std::string::npos)
+        << unpictured.out;
 }
 
 }  // namespace

@@ -35,10 +35,10 @@ protected:
         cam.setTag(Camera::kMainCameraTag);
         cam.transform().setPosition({0, 0, -10});
         cam.addComponent<Camera>()->backgroundColor = *Color::parse("#336699");
-        Renderer::setScreenshotOverlay([this] { return state; });
+        AdOverlay::setSource([this] { return state; });
     }
     ~AdOverlayTest() override {
-        Renderer::setScreenshotOverlay({});
+        AdOverlay::setSource({});
         Screen::setSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
     }
 

@@ -61,7 +61,7 @@ TEST_F(CharacterFigureTest, PoseFollowsTheAnimatorsStateAndSwingsWithGameTime) {
       "transitions": [
         {"from": "any", "to": "walk", "conditions": [{"parameter": "State", "mode": "equals", "value": 1}]},
         {"from": "any", "to": "idle", "conditions": [{"parameter": "State", "mode": "equals", "value": 0}]} ] })"),
-                                               "", ctx);
+                                               {}, ctx);
     ASSERT_TRUE(errors.empty());
     auto* animator = o.addComponent<Animator>();
     animator->setController(controller);

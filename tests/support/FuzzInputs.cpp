@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "app/GameServices.h"
 #include "app/ScriptRunner.h"
@@ -48,6 +50,16 @@ const fs::path& dataRoot() {
         return dir;
     }();
     return root;
+}
+
+// The shipped settings, read once: copying the file back after every settings input
+// was a system call the fuzzer's own timer signal could interrupt.
+const std::string& shippedSettings() {
+    static const std::string text = [] {
+        std::ifstream in(fs::path(PH_SOURCE_DATA_DIR) / "settings.json", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    return text;
 }
 
 }  // namespace
@@ -96,8 +108,8 @@ void dataFile(const std::uint8_t* data, std::size_t size) {
             } catch (const engine::SettingsError&) {
             }
             // Put the shipped settings back for the other kinds.
-            fs::copy_file(fs::path(PH_SOURCE_DATA_DIR) / "settings.json", root / "settings.json",
-                          fs::copy_options::overwrite_existing);
+            std::ofstream(root / "settings.json", std::ios::binary | std::ios::trunc)
+                << shippedSettings();
             break;
         }
     }

@@ -14,7 +14,7 @@ namespace {
 
 using json = nlohmann::json;
 
-bool readProperty(const json& j, const std::string& p, LoadContext& ctx,
+bool readProperty(const json& j, const JsonPointer& p, LoadContext& ctx,
                   AnimationClip::Property& out) {
     static const std::pair<std::string_view, AnimationClip::Property> kNames[] = {
         {"position", AnimationClip::Property::Position},
@@ -32,7 +32,7 @@ bool readProperty(const json& j, const std::string& p, LoadContext& ctx,
 }
 
 // Event arguments: a boolean, a number, a string or a vector.
-bool readArgument(const json& j, const std::string& p, LoadContext& ctx, Value& out) {
+bool readArgument(const json& j, const JsonPointer& p, LoadContext& ctx, Value& out) {
     if (j.is_boolean()) {
         out = j.get<bool>();
     } else if (j.is_number_integer()) {
@@ -56,7 +56,7 @@ bool readArgument(const json& j, const std::string& p, LoadContext& ctx, Value& 
     return true;
 }
 
-bool readTime(const json& j, const std::string& p, LoadContext& ctx, float& out) {
+bool readTime(const json& j, const JsonPointer& p, LoadContext& ctx, float& out) {
     if (!FieldCodec<float>::read(j, p, ctx, out)) return false;
     if (out < 0) {
         ctx.error(p, "a time may not be negative");
@@ -67,12 +67,12 @@ bool readTime(const json& j, const std::string& p, LoadContext& ctx, float& out)
 
 }  // namespace
 
-bool checkDataKeys(const json& j, const std::string& pointer, LoadContext& ctx,
+bool checkDataKeys(const json& j, const JsonPointer& pointer, LoadContext& ctx,
                    std::initializer_list<std::string_view> known) {
     bool ok = true;
     for (auto& [key, v] : j.items())
         if (std::find(known.begin(), known.end(), key) == known.end()) {
-            ctx.error(jsonPointerChild(pointer, key), "unknown field '" + key + "'");
+            ctx.error(pointer.child(key), "unknown field '" + key + "'");
             ok = false;
         }
     return ok;
@@ -102,7 +102,7 @@ float AnimationClip::clipTime(double t) const {
     return static_cast<float>(std::fmod(t, static_cast<double>(length)));
 }
 
-std::shared_ptr<const AnimationClip> AnimationClip::read(const json& j, const std::string& p,
+std::shared_ptr<const AnimationClip> AnimationClip::read(const json& j, const JsonPointer& p,
                                                          LoadContext& ctx, std::string name) {
     if (!j.is_object()) {
         ctx.error(p, "expected a clip object, found " + describeJsonType(j));
@@ -113,18 +113,18 @@ std::shared_ptr<const AnimationClip> AnimationClip::read(const json& j, const st
     auto clip = std::make_shared<AnimationClip>();
     clip->name = std::move(name);
     if (j.contains("loop"))
-        FieldCodec<bool>::read(j["loop"], jsonPointerChild(p, "loop"), ctx, clip->loop);
+        FieldCodec<bool>::read(j["loop"], p.child("loop"), ctx, clip->loop);
 
     float lastTime = 0;
     if (j.contains("curves")) {
         const json& cs = j["curves"];
-        const std::string cp = jsonPointerChild(p, "curves");
+        const JsonPointer cp = p.child("curves");
         if (!cs.is_array()) {
             ctx.error(cp, "expected an array of curves, found " + describeJsonType(cs));
         } else {
             for (std::size_t i = 0; i < cs.size(); ++i) {
                 const json& c = cs[i];
-                const std::string ip = jsonPointerIndex(cp, i);
+                const JsonPointer ip = cp.index(i);
                 if (!c.is_object()) {
                     ctx.error(ip, "expected a curve object, found " + describeJsonType(c));
                     continue;
@@ -132,34 +132,34 @@ std::shared_ptr<const AnimationClip> AnimationClip::read(const json& j, const st
                 checkDataKeys(c, ip, ctx, {"path", "property", "keys"});
                 Curve curve;
                 if (c.contains("path"))
-                    FieldCodec<std::string>::read(c["path"], jsonPointerChild(ip, "path"), ctx,
+                    FieldCodec<std::string>::read(c["path"], ip.child("path"), ctx,
                                                   curve.path);
                 if (!c.contains("property"))
-                    ctx.error(jsonPointerChild(ip, "property"), "a curve needs a property");
+                    ctx.error(ip.child("property"), "a curve needs a property");
                 else
-                    readProperty(c["property"], jsonPointerChild(ip, "property"), ctx,
+                    readProperty(c["property"], ip.child("property"), ctx,
                                  curve.property);
-                const std::string kp = jsonPointerChild(ip, "keys");
+                const JsonPointer kp = ip.child("keys");
                 if (!c.contains("keys") || !c["keys"].is_array() || c["keys"].empty()) {
                     ctx.error(kp, "a curve needs an array of at least one key");
                     continue;
                 }
                 for (std::size_t k = 0; k < c["keys"].size(); ++k) {
                     const json& key = c["keys"][k];
-                    const std::string kip = jsonPointerIndex(kp, k);
+                    const JsonPointer kip = kp.index(k);
                     if (!key.is_object() || !key.contains("time") || !key.contains("value")) {
                         ctx.error(kip, "expected a key {\"time\": ..., \"value\": [x, y, z]}");
                         continue;
                     }
                     checkDataKeys(key, kip, ctx, {"time", "value"});
                     Key out;
-                    if (!readTime(key["time"], jsonPointerChild(kip, "time"), ctx, out.time))
+                    if (!readTime(key["time"], kip.child("time"), ctx, out.time))
                         continue;
-                    if (!FieldCodec<Vec3>::read(key["value"], jsonPointerChild(kip, "value"), ctx,
+                    if (!FieldCodec<Vec3>::read(key["value"], kip.child("value"), ctx,
                                                 out.value))
                         continue;
                     if (!curve.keys.empty() && out.time <= curve.keys.back().time) {
-                        ctx.error(jsonPointerChild(kip, "time"), "key times must rise");
+                        ctx.error(kip.child("time"), "key times must rise");
                         continue;
                     }
                     lastTime = std::max(lastTime, out.time);
@@ -172,29 +172,29 @@ std::shared_ptr<const AnimationClip> AnimationClip::read(const json& j, const st
 
     if (j.contains("events")) {
         const json& es = j["events"];
-        const std::string ep = jsonPointerChild(p, "events");
+        const JsonPointer ep = p.child("events");
         if (!es.is_array()) {
             ctx.error(ep, "expected an array of events, found " + describeJsonType(es));
         } else {
             for (std::size_t i = 0; i < es.size(); ++i) {
                 const json& e = es[i];
-                const std::string ip = jsonPointerIndex(ep, i);
+                const JsonPointer ip = ep.index(i);
                 if (!e.is_object() || !e.contains("time") || !e.contains("call")) {
                     ctx.error(ip, "expected an event {\"time\": ..., \"call\": \"Operation\"}");
                     continue;
                 }
                 checkDataKeys(e, ip, ctx, {"time", "call", "arg"});
                 Event ev;
-                if (!readTime(e["time"], jsonPointerChild(ip, "time"), ctx, ev.time)) continue;
-                if (!FieldCodec<std::string>::read(e["call"], jsonPointerChild(ip, "call"), ctx,
+                if (!readTime(e["time"], ip.child("time"), ctx, ev.time)) continue;
+                if (!FieldCodec<std::string>::read(e["call"], ip.child("call"), ctx,
                                                    ev.operation))
                     continue;
                 if (ev.operation.empty()) {
-                    ctx.error(jsonPointerChild(ip, "call"), "an event needs an operation name");
+                    ctx.error(ip.child("call"), "an event needs an operation name");
                     continue;
                 }
                 if (e.contains("arg") &&
-                    !readArgument(e["arg"], jsonPointerChild(ip, "arg"), ctx, ev.argument))
+                    !readArgument(e["arg"], ip.child("arg"), ctx, ev.argument))
                     continue;
                 lastTime = std::max(lastTime, ev.time);
                 clip->events.push_back(std::move(ev));
@@ -205,7 +205,7 @@ std::shared_ptr<const AnimationClip> AnimationClip::read(const json& j, const st
                      [](const Event& a, const Event& b) { return a.time < b.time; });
 
     if (j.contains("length")) {
-        const std::string lp = jsonPointerChild(p, "length");
+        const JsonPointer lp = p.child("length");
         if (FieldCodec<float>::read(j["length"], lp, ctx, clip->length)) {
             if (clip->length <= 0)
                 ctx.error(lp, "a clip's length must be more than 0");
@@ -234,18 +234,19 @@ std::shared_ptr<const AnimationClip> AnimationClip::load(DataLoader& loader, std
     ctx.file = file + ".json";
     if (inner.empty()) {
         std::string name = file.substr(file.rfind('/') + 1);
-        return read(*doc, "", ctx, name);
+        return read(*doc, JsonPointer(), ctx, name);
     }
     const json* clips = doc->is_object() && doc->contains("clips") ? &(*doc)["clips"] : nullptr;
     if (!clips || !clips->is_object() || !clips->contains(inner)) {
         ctx.error("/clips", "no clip named '" + inner + "'");
         return nullptr;
     }
-    return read((*clips)[inner], jsonPointerChild("/clips", inner), ctx, inner);
+    const JsonPointer root;
+    return read((*clips)[inner], root.child("clips").child(inner), ctx, inner);
 }
 
 bool FieldCodec<std::shared_ptr<const AnimationClip>>::read(
-    const json& j, const std::string& p, LoadContext& ctx,
+    const json& j, const JsonPointer& p, LoadContext& ctx,
     std::shared_ptr<const AnimationClip>& out) {
     if (j.is_null()) {
         out.reset();

@@ -60,7 +60,7 @@ public:
     //    "events": [{"time": 2, "call": "RoarAnimEnd", "arg": 1}]}
     // Mistakes go to ctx with their JSON pointers; null when there were any.
     static std::shared_ptr<const AnimationClip> read(const nlohmann::json& j,
-                                                     const std::string& pointer, LoadContext& ctx,
+                                                     const JsonPointer& pointer, LoadContext& ctx,
                                                      std::string name);
     // A clip file ("Animators/Clips/PiaIdle") or a clip of a controller file
     // ("Animators/Pia#Idle").
@@ -69,7 +69,7 @@ public:
 };
 
 // Shared by the animator readers: reports keys of an object that the reader does not know.
-bool checkDataKeys(const nlohmann::json& j, const std::string& pointer, LoadContext& ctx,
+bool checkDataKeys(const nlohmann::json& j, const JsonPointer& pointer, LoadContext& ctx,
                    std::initializer_list<std::string_view> known);
 // The loader of the engine a load is building for.
 DataLoader* loaderFor(const LoadContext& ctx);
@@ -77,7 +77,7 @@ DataLoader* loaderFor(const LoadContext& ctx);
 // A field holding a clip, written as a path (see AnimationClip::load) or inline.
 template <>
 struct FieldCodec<std::shared_ptr<const AnimationClip>> {
-    static bool read(const nlohmann::json& j, const std::string& p, LoadContext& ctx,
+    static bool read(const nlohmann::json& j, const JsonPointer& p, LoadContext& ctx,
                      std::shared_ptr<const AnimationClip>& out);
     static void schema(nlohmann::json& out);
 };

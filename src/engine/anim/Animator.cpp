@@ -22,7 +22,7 @@ using json = nlohmann::json;
 constexpr std::size_t kMaxEventsPerStep = 256;
 constexpr double kTimeSlack = 1e-6;
 
-bool readController(Animator& a, const json& j, const std::string& p, LoadContext& ctx) {
+bool readController(Animator& a, const json& j, const JsonPointer& p, LoadContext& ctx) {
     if (j.is_null()) {
         a.setController(std::shared_ptr<const AnimatorController>());
         return true;

@@ -11,7 +11,7 @@ namespace {
 using json = nlohmann::json;
 using Controller = AnimatorController;
 
-bool readParameterType(const json& j, const std::string& p, LoadContext& ctx,
+bool readParameterType(const json& j, const JsonPointer& p, LoadContext& ctx,
                        Controller::ParameterType& out) {
     static const std::pair<std::string_view, Controller::ParameterType> kNames[] = {
         {"int", Controller::ParameterType::Int},
@@ -29,7 +29,7 @@ bool readParameterType(const json& j, const std::string& p, LoadContext& ctx,
     return false;
 }
 
-bool readMode(const json& j, const std::string& p, LoadContext& ctx,
+bool readMode(const json& j, const JsonPointer& p, LoadContext& ctx,
               Controller::ConditionMode& out) {
     static const std::pair<std::string_view, Controller::ConditionMode> kNames[] = {
         {"equals", Controller::ConditionMode::Equals},
@@ -69,14 +69,14 @@ bool modeFits(Controller::ConditionMode mode, Controller::ParameterType type) {
     return false;
 }
 
-void readParameters(const json& j, const std::string& p, LoadContext& ctx, Controller& c) {
+void readParameters(const json& j, const JsonPointer& p, LoadContext& ctx, Controller& c) {
     if (!j.is_array()) {
         ctx.error(p, "expected an array of parameters, found " + describeJsonType(j));
         return;
     }
     for (std::size_t i = 0; i < j.size(); ++i) {
         const json& e = j[i];
-        const std::string ip = jsonPointerIndex(p, i);
+        const JsonPointer ip = p.index(i);
         if (!e.is_object() || !e.contains("name") || !e["name"].is_string() ||
             !e.contains("type")) {
             ctx.error(ip, "expected a parameter {\"name\": ..., \"type\": ...}");
@@ -86,13 +86,13 @@ void readParameters(const json& j, const std::string& p, LoadContext& ctx, Contr
         Controller::Parameter param;
         param.name = e["name"].get<std::string>();
         if (c.findParameter(param.name) >= 0) {
-            ctx.error(jsonPointerChild(ip, "name"), "parameter '" + param.name + "' appears twice");
+            ctx.error(ip.child("name"), "parameter '" + param.name + "' appears twice");
             continue;
         }
-        if (!readParameterType(e["type"], jsonPointerChild(ip, "type"), ctx, param.type)) continue;
+        if (!readParameterType(e["type"], ip.child("type"), ctx, param.type)) continue;
         if (e.contains("default")) {
             const json& d = e["default"];
-            const std::string dp = jsonPointerChild(ip, "default");
+            const JsonPointer dp = ip.child("default");
             using T = Controller::ParameterType;
             if (param.type == T::Bool || param.type == T::Trigger) {
                 bool b = false;
@@ -109,14 +109,14 @@ void readParameters(const json& j, const std::string& p, LoadContext& ctx, Contr
     }
 }
 
-void readStates(const json& j, const std::string& p, LoadContext& ctx, Controller& c) {
+void readStates(const json& j, const JsonPointer& p, LoadContext& ctx, Controller& c) {
     if (!j.is_array() || j.empty()) {
         ctx.error(p, "expected an array of at least one state");
         return;
     }
     for (std::size_t i = 0; i < j.size(); ++i) {
         const json& e = j[i];
-        const std::string ip = jsonPointerIndex(p, i);
+        const JsonPointer ip = p.index(i);
         if (!e.is_object() || !e.contains("name") || !e["name"].is_string()) {
             ctx.error(ip, "expected a state {\"name\": ..., \"clip\": ...}");
             continue;
@@ -125,16 +125,16 @@ void readStates(const json& j, const std::string& p, LoadContext& ctx, Controlle
         Controller::State state;
         state.name = e["name"].get<std::string>();
         if (state.name == "any") {
-            ctx.error(jsonPointerChild(ip, "name"), "'any' names every state in transitions");
+            ctx.error(ip.child("name"), "'any' names every state in transitions");
             continue;
         }
         if (c.findState(state.name) >= 0) {
-            ctx.error(jsonPointerChild(ip, "name"), "state '" + state.name + "' appears twice");
+            ctx.error(ip.child("name"), "state '" + state.name + "' appears twice");
             continue;
         }
         if (e.contains("clip")) {
             const json& clip = e["clip"];
-            const std::string cp = jsonPointerChild(ip, "clip");
+            const JsonPointer cp = ip.child("clip");
             if (clip.is_string()) {
                 auto it = c.clips.find(clip.get<std::string>());
                 if (it == c.clips.end())
@@ -150,12 +150,12 @@ void readStates(const json& j, const std::string& p, LoadContext& ctx, Controlle
             }
         }
         if (e.contains("speed"))
-            FieldCodec<float>::read(e["speed"], jsonPointerChild(ip, "speed"), ctx, state.speed);
+            FieldCodec<float>::read(e["speed"], ip.child("speed"), ctx, state.speed);
         c.states.push_back(std::move(state));
     }
 }
 
-int readStateName(const json& j, const std::string& p, LoadContext& ctx, const Controller& c,
+int readStateName(const json& j, const JsonPointer& p, LoadContext& ctx, const Controller& c,
                   bool anyAllowed) {
     if (j.is_string()) {
         std::string name = j.get<std::string>();
@@ -168,7 +168,7 @@ int readStateName(const json& j, const std::string& p, LoadContext& ctx, const C
     return -2;
 }
 
-void readConditions(const json& j, const std::string& p, LoadContext& ctx, const Controller& c,
+void readConditions(const json& j, const JsonPointer& p, LoadContext& ctx, const Controller& c,
                     Controller::Transition& t) {
     if (!j.is_array()) {
         ctx.error(p, "expected an array of conditions, found " + describeJsonType(j));
@@ -176,7 +176,7 @@ void readConditions(const json& j, const std::string& p, LoadContext& ctx, const
     }
     for (std::size_t i = 0; i < j.size(); ++i) {
         const json& e = j[i];
-        const std::string ip = jsonPointerIndex(p, i);
+        const JsonPointer ip = p.index(i);
         if (!e.is_object() || !e.contains("parameter") || !e["parameter"].is_string()) {
             ctx.error(ip,
                       "expected a condition {\"parameter\": ..., \"mode\": ..., \"value\": ...}");
@@ -186,23 +186,23 @@ void readConditions(const json& j, const std::string& p, LoadContext& ctx, const
         Controller::Condition cond;
         cond.parameter = c.findParameter(e["parameter"].get<std::string>());
         if (cond.parameter < 0) {
-            ctx.error(jsonPointerChild(ip, "parameter"),
+            ctx.error(ip.child("parameter"),
                       "no parameter named '" + e["parameter"].get<std::string>() + "'");
             continue;
         }
         const auto type = c.parameters[static_cast<std::size_t>(cond.parameter)].type;
         if (e.contains("mode")) {
-            if (!readMode(e["mode"], jsonPointerChild(ip, "mode"), ctx, cond.mode)) continue;
+            if (!readMode(e["mode"], ip.child("mode"), ctx, cond.mode)) continue;
         } else if (type == Controller::ParameterType::Bool) {
             cond.mode = Controller::ConditionMode::True;
         } else if (type == Controller::ParameterType::Trigger) {
             cond.mode = Controller::ConditionMode::Trigger;
         } else {
-            ctx.error(jsonPointerChild(ip, "mode"), "a number parameter needs a mode");
+            ctx.error(ip.child("mode"), "a number parameter needs a mode");
             continue;
         }
         if (!modeFits(cond.mode, type)) {
-            ctx.error(jsonPointerChild(ip, "mode"), "this mode does not fit the parameter's type");
+            ctx.error(ip.child("mode"), "this mode does not fit the parameter's type");
             continue;
         }
         using M = Controller::ConditionMode;
@@ -210,34 +210,34 @@ void readConditions(const json& j, const std::string& p, LoadContext& ctx, const
                              cond.mode == M::Greater || cond.mode == M::Less;
         if (numeric) {
             if (!e.contains("value")) {
-                ctx.error(jsonPointerChild(ip, "value"), "this mode needs a value");
+                ctx.error(ip.child("value"), "this mode needs a value");
                 continue;
             }
             if (type == Controller::ParameterType::Int) {
                 int n = 0;
-                if (!FieldCodec<int>::read(e["value"], jsonPointerChild(ip, "value"), ctx, n))
+                if (!FieldCodec<int>::read(e["value"], ip.child("value"), ctx, n))
                     continue;
                 cond.threshold = static_cast<float>(n);
-            } else if (!FieldCodec<float>::read(e["value"], jsonPointerChild(ip, "value"), ctx,
+            } else if (!FieldCodec<float>::read(e["value"], ip.child("value"), ctx,
                                                 cond.threshold)) {
                 continue;
             }
         } else if (e.contains("value")) {
-            ctx.error(jsonPointerChild(ip, "value"), "this mode takes no value");
+            ctx.error(ip.child("value"), "this mode takes no value");
             continue;
         }
         t.conditions.push_back(cond);
     }
 }
 
-void readTransitions(const json& j, const std::string& p, LoadContext& ctx, Controller& c) {
+void readTransitions(const json& j, const JsonPointer& p, LoadContext& ctx, Controller& c) {
     if (!j.is_array()) {
         ctx.error(p, "expected an array of transitions, found " + describeJsonType(j));
         return;
     }
     for (std::size_t i = 0; i < j.size(); ++i) {
         const json& e = j[i];
-        const std::string ip = jsonPointerIndex(p, i);
+        const JsonPointer ip = p.index(i);
         if (!e.is_object() || !e.contains("from") || !e.contains("to")) {
             ctx.error(ip, "expected a transition {\"from\": ..., \"to\": ...}");
             continue;
@@ -245,25 +245,25 @@ void readTransitions(const json& j, const std::string& p, LoadContext& ctx, Cont
         checkDataKeys(e, ip, ctx,
                       {"from", "to", "conditions", "exitTime", "duration", "canTransitionToSelf"});
         Controller::Transition t;
-        t.from = readStateName(e["from"], jsonPointerChild(ip, "from"), ctx, c, true);
-        t.to = readStateName(e["to"], jsonPointerChild(ip, "to"), ctx, c, false);
+        t.from = readStateName(e["from"], ip.child("from"), ctx, c, true);
+        t.to = readStateName(e["to"], ip.child("to"), ctx, c, false);
         if (t.from == -2 || t.to == -2) continue;
         if (e.contains("conditions"))
-            readConditions(e["conditions"], jsonPointerChild(ip, "conditions"), ctx, c, t);
+            readConditions(e["conditions"], ip.child("conditions"), ctx, c, t);
         if (e.contains("exitTime")) {
             t.hasExitTime = true;
-            const std::string ep = jsonPointerChild(ip, "exitTime");
+            const JsonPointer ep = ip.child("exitTime");
             if (FieldCodec<float>::read(e["exitTime"], ep, ctx, t.exitTime) && t.exitTime < 0)
                 ctx.error(ep, "an exit time may not be negative");
         }
         if (e.contains("duration")) {
-            const std::string dp = jsonPointerChild(ip, "duration");
+            const JsonPointer dp = ip.child("duration");
             if (FieldCodec<float>::read(e["duration"], dp, ctx, t.duration) && t.duration < 0)
                 ctx.error(dp, "a duration may not be negative");
         }
         if (e.contains("canTransitionToSelf"))
             FieldCodec<bool>::read(e["canTransitionToSelf"],
-                                   jsonPointerChild(ip, "canTransitionToSelf"), ctx,
+                                   ip.child("canTransitionToSelf"), ctx,
                                    t.canTransitionToSelf);
         if (t.conditions.empty() && !t.hasExitTime)
             ctx.error(ip, "a transition needs conditions or an exit time");
@@ -301,7 +301,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::withClips(
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::read(const json& j,
-                                                                   const std::string& p,
+                                                                   const JsonPointer& p,
                                                                    LoadContext& ctx) {
     if (!j.is_object()) {
         ctx.error(p, "expected an animator controller object, found " + describeJsonType(j));
@@ -311,29 +311,29 @@ std::shared_ptr<const AnimatorController> AnimatorController::read(const json& j
     checkDataKeys(j, p, ctx, {"parameters", "clips", "states", "defaultState", "transitions"});
     auto c = std::make_shared<AnimatorController>();
     if (j.contains("parameters"))
-        readParameters(j["parameters"], jsonPointerChild(p, "parameters"), ctx, *c);
+        readParameters(j["parameters"], p.child("parameters"), ctx, *c);
     if (j.contains("clips")) {
         const json& clips = j["clips"];
-        const std::string cp = jsonPointerChild(p, "clips");
+        const JsonPointer cp = p.child("clips");
         if (!clips.is_object()) {
             ctx.error(cp, "expected an object of clips by name, found " + describeJsonType(clips));
         } else {
             for (auto& [name, clip] : clips.items())
-                if (auto made = AnimationClip::read(clip, jsonPointerChild(cp, name), ctx, name))
+                if (auto made = AnimationClip::read(clip, cp.child(name), ctx, name))
                     c->clips.emplace(name, std::move(made));
         }
     }
     if (!j.contains("states"))
-        ctx.error(jsonPointerChild(p, "states"), "a controller needs states");
+        ctx.error(p.child("states"), "a controller needs states");
     else
-        readStates(j["states"], jsonPointerChild(p, "states"), ctx, *c);
+        readStates(j["states"], p.child("states"), ctx, *c);
     if (j.contains("defaultState")) {
         int s =
-            readStateName(j["defaultState"], jsonPointerChild(p, "defaultState"), ctx, *c, false);
+            readStateName(j["defaultState"], p.child("defaultState"), ctx, *c, false);
         if (s >= 0) c->defaultState = s;
     }
     if (j.contains("transitions"))
-        readTransitions(j["transitions"], jsonPointerChild(p, "transitions"), ctx, *c);
+        readTransitions(j["transitions"], p.child("transitions"), ctx, *c);
     if (ctx.errorCount() != before) return nullptr;
     return c;
 }
@@ -346,7 +346,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::load(DataLoader& l
     std::vector<RefFixup> fixups;
     LoadContext ctx(errors, fixups);
     ctx.file = std::string(path) + ".json";
-    return read(*doc, "", ctx);
+    return read(*doc, JsonPointer(), ctx);
 }
 
 }  // namespace engine

@@ -79,7 +79,7 @@ public:
 
     // Mistakes go to ctx with their JSON pointers; null when there were any.
     static std::shared_ptr<const AnimatorController> read(const nlohmann::json& j,
-                                                          const std::string& pointer,
+                                                          const JsonPointer& pointer,
                                                           LoadContext& ctx);
     // A controller file such as "Animators/Needle".
     static std::shared_ptr<const AnimatorController> load(DataLoader& loader, std::string_view path,

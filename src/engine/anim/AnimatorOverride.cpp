@@ -19,7 +19,7 @@ std::shared_ptr<const AnimatorController> AnimatorOverride::controller() const {
     return clips_.empty() ? base_ : base_->withClips(clips_);
 }
 
-AnimatorOverride AnimatorOverride::read(const json& j, const std::string& p, LoadContext& ctx,
+AnimatorOverride AnimatorOverride::read(const json& j, const JsonPointer& p, LoadContext& ctx,
                                         DataLoader& loader) {
     if (!describes(j)) {
         ctx.error(p, "expected an override {\"base\": ..., \"clips\": {...}}");
@@ -27,7 +27,7 @@ AnimatorOverride AnimatorOverride::read(const json& j, const std::string& p, Loa
     }
     const std::size_t before = ctx.errorCount();
     checkDataKeys(j, p, ctx, {"base", "clips"});
-    const std::string bp = jsonPointerChild(p, "base");
+    const JsonPointer bp = p.child("base");
     std::shared_ptr<const AnimatorController> base;
     if (j["base"].is_string()) {
         std::vector<DataError> inner;
@@ -45,12 +45,12 @@ AnimatorOverride AnimatorOverride::read(const json& j, const std::string& p, Loa
     AnimatorOverride out(base);
     if (base && j.contains("clips")) {
         const json& clips = j["clips"];
-        const std::string cp = jsonPointerChild(p, "clips");
+        const JsonPointer cp = p.child("clips");
         if (!clips.is_object()) {
             ctx.error(cp, "expected an object of clips by name, found " + describeJsonType(clips));
         } else {
             for (auto& [name, value] : clips.items()) {
-                const std::string ip = jsonPointerChild(cp, name);
+                const JsonPointer ip = cp.child(name);
                 std::shared_ptr<const AnimationClip> clip;
                 if (value.is_object()) {
                     clip = AnimationClip::read(value, ip, ctx, name);
@@ -77,10 +77,10 @@ AnimatorOverride AnimatorOverride::load(DataLoader& loader, std::string_view pat
     std::vector<RefFixup> fixups;
     LoadContext ctx(errors, fixups);
     ctx.file = std::string(path) + ".json";
-    return read(*doc, "", ctx, loader);
+    return read(*doc, JsonPointer(), ctx, loader);
 }
 
-bool FieldCodec<AnimatorOverride>::read(const json& j, const std::string& p, LoadContext& ctx,
+bool FieldCodec<AnimatorOverride>::read(const json& j, const JsonPointer& p, LoadContext& ctx,
                                         AnimatorOverride& out) {
     if (j.is_null()) {
         out = {};

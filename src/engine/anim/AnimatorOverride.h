@@ -38,7 +38,7 @@ public:
     std::shared_ptr<const AnimatorController> controller() const;
 
     // Mistakes go to ctx with their JSON pointers; empty when there were any.
-    static AnimatorOverride read(const nlohmann::json& j, const std::string& pointer,
+    static AnimatorOverride read(const nlohmann::json& j, const JsonPointer& pointer,
                                  LoadContext& ctx, DataLoader& loader);
     static AnimatorOverride load(DataLoader& loader, std::string_view path,
                                  std::vector<DataError>& errors);
@@ -53,7 +53,7 @@ private:
 // A field holding an override, written as the path of an override file or inline.
 template <>
 struct FieldCodec<AnimatorOverride> {
-    static bool read(const nlohmann::json& j, const std::string& p, LoadContext& ctx,
+    static bool read(const nlohmann::json& j, const JsonPointer& p, LoadContext& ctx,
                      AnimatorOverride& out);
     static void schema(nlohmann::json& out);
 };

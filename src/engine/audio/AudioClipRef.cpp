@@ -19,7 +19,7 @@ double AudioClipRef::length(const Engine& engine) const {
     return clip ? clip->length() : 0.0;
 }
 
-bool FieldCodec<AudioClipRef>::read(const json& j, const std::string& p, LoadContext& ctx,
+bool FieldCodec<AudioClipRef>::read(const json& j, const JsonPointer& p, LoadContext& ctx,
                                     AudioClipRef& out) {
     if (j.is_null()) {
         out = AudioClipRef();

@@ -37,7 +37,7 @@ private:
 // is a load error at the field, not a silent gap found when the sound is due.
 template <>
 struct FieldCodec<AudioClipRef> {
-    static bool read(const json& j, const std::string& p, LoadContext& ctx, AudioClipRef& out);
+    static bool read(const json& j, const JsonPointer& p, LoadContext& ctx, AudioClipRef& out);
     static void schema(json& out);
 };
 

@@ -1,14 +1,16 @@
 #pragma once
 
+#include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
 #include <string>
 
 namespace engine {
 
-// SDL2_mixer, loaded when a window first opens the sound device rather than by
-// the dynamic loader at every start: the library and its codec chain are a
-// dozen shared objects that a headless run, a validation or --help never uses.
+// SDL2_mixer and the few SDL calls the sound needs, loaded when a window first opens the
+// sound device rather than by the dynamic loader at every start: SDL, the mixer and their
+// dependency chains are some seventy shared objects that a headless run, a validation or
+// --help never uses.
 struct MixerLibrary {
     // The process-wide library, loaded on the first call and kept; null with the
     // reason when it cannot be had.
@@ -27,6 +29,16 @@ struct MixerLibrary {
     decltype(&::Mix_Pause) Pause = nullptr;
     decltype(&::Mix_Resume) Resume = nullptr;
     decltype(&::Mix_Volume) Volume = nullptr;
+
+    decltype(&::SDL_WasInit) WasInit = nullptr;
+    decltype(&::SDL_InitSubSystem) InitSubSystem = nullptr;
+    decltype(&::SDL_QuitSubSystem) QuitSubSystem = nullptr;
+    decltype(&::SDL_GetError) GetError = nullptr;
+    decltype(&::SDL_GetCurrentAudioDriver) GetCurrentAudioDriver = nullptr;
+    decltype(&::SDL_RWFromFile) RWFromFile = nullptr;
+    decltype(&::SDL_RWFromConstMem) RWFromConstMem = nullptr;
+    decltype(&::SDL_BuildAudioCVT) BuildAudioCVT = nullptr;
+    decltype(&::SDL_ConvertAudio) ConvertAudio = nullptr;
 };
 
 }  // namespace engine

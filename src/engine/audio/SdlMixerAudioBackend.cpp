@@ -34,14 +34,14 @@ bool SdlMixerAudioBackend::open(std::string* error, int frequency, int chunkSize
     std::string missing;
     mix_ = MixerLibrary::load(missing);
     if (!mix_) return fail(missing);
-    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-            return fail(std::string("no audio device: ") + SDL_GetError());
+    if (!mix_->WasInit(SDL_INIT_AUDIO)) {
+        if (mix_->InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return fail(std::string("no audio device: ") + mix_->GetError());
         initedSubsystem_ = true;
     }
     if (mix_->OpenAudio(frequency, MIX_DEFAULT_FORMAT, 2, chunkSize) != 0) {
-        std::string why = std::string("could not open the mixer: ") + Mix_GetError();
-        if (initedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        std::string why = std::string("could not open the mixer: ") + mix_->GetError();
+        if (initedSubsystem_) mix_->QuitSubSystem(SDL_INIT_AUDIO);
         initedSubsystem_ = false;
         return fail(why);
     }
@@ -56,7 +56,7 @@ bool SdlMixerAudioBackend::open(std::string* error, int frequency, int chunkSize
     mix_->QuerySpec(&rate, &format, &channels);
     Log::info("audio: mixer open at " + std::to_string(rate) + " Hz, " + std::to_string(channels) +
               " channels, driver " +
-              (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?"));
+              (mix_->GetCurrentAudioDriver() ? mix_->GetCurrentAudioDriver() : "?"));
     return true;
 }
 
@@ -72,7 +72,7 @@ void SdlMixerAudioBackend::close() {
     looping_.clear();
     mix_->CloseAudio();
     mix_->Quit();
-    if (initedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (initedSubsystem_) mix_->QuitSubSystem(SDL_INIT_AUDIO);
     initedSubsystem_ = false;
     open_ = false;
     gMixerInUse = false;
@@ -81,14 +81,14 @@ void SdlMixerAudioBackend::close() {
 Mix_Chunk* SdlMixerAudioBackend::chunkFor(const AudioClip& clip) {
     if (auto it = chunks_.find(&clip); it != chunks_.end()) return it->second.second;
     Mix_Chunk* chunk = nullptr;
-    if (!clip.file().empty()) chunk = mix_->LoadWAV_RW(SDL_RWFromFile(clip.file().c_str(), "rb"), 1);
+    if (!clip.file().empty()) chunk = mix_->LoadWAV_RW(mix_->RWFromFile(clip.file().c_str(), "rb"), 1);
     if (!chunk) {
         // Made in memory, or the file went away: feed the decoded samples.
         auto wav = clip.toWav();
-        chunk = mix_->LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+        chunk = mix_->LoadWAV_RW(mix_->RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     }
     if (!chunk) {
-        Log::error("audio: mixer could not load '" + clip.path() + "': " + Mix_GetError());
+        Log::error("audio: mixer could not load '" + clip.path() + "': " + mix_->GetError());
         return nullptr;
     }
     // Mixer chunks own their converted copy, so the WAV buffer may go.
@@ -179,18 +179,18 @@ bool SdlMixerAudioBackend::decode(const std::filesystem::path& file, std::vector
         error = "the mixer is not open";
         return false;
     }
-    Mix_Chunk* chunk = mix_->LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
+    Mix_Chunk* chunk = mix_->LoadWAV_RW(mix_->RWFromFile(file.c_str(), "rb"), 1);
     if (!chunk) {
-        error = Mix_GetError();
+        error = mix_->GetError();
         return false;
     }
     int rate = 0, channels = 0;
     Uint16 format = 0;
     mix_->QuerySpec(&rate, &format, &channels);
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS, 1, rate) <
+    if (mix_->BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS, 1, rate) <
         0) {
-        error = SDL_GetError();
+        error = mix_->GetError();
         mix_->FreeChunk(chunk);
         return false;
     }
@@ -200,8 +200,8 @@ bool SdlMixerAudioBackend::decode(const std::filesystem::path& file, std::vector
     cvt.buf = buffer.data();
     cvt.len = static_cast<int>(chunk->alen);
     mix_->FreeChunk(chunk);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-        error = SDL_GetError();
+    if (cvt.needed && mix_->ConvertAudio(&cvt) != 0) {
+        error = mix_->GetError();
         return false;
     }
     const std::size_t bytes =

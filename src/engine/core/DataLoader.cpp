@@ -195,13 +195,13 @@ struct DataLoader::Build {
         return ctx;
     }
 
-    std::unique_ptr<Object> object(const json& j, const std::string& ptr, const std::string& file,
+    std::unique_ptr<Object> object(const json& j, const JsonPointer& ptr, const std::string& file,
                                    Object* fileRoot, std::vector<Object*>* sceneRoots);
-    void applyKeys(Object& o, const json& j, const std::string& ptr, LoadContext& ctx,
+    void applyKeys(Object& o, const json& j, const JsonPointer& ptr, LoadContext& ctx,
                    bool isInstance, std::vector<Object*>* sceneRoots);
-    void applyComponent(Object& o, const json& j, const std::string& ptr, LoadContext& ctx,
+    void applyComponent(Object& o, const json& j, const JsonPointer& ptr, LoadContext& ctx,
                         bool mayOverride);
-    std::unique_ptr<Object> instanceOf(const std::string& templatePath, const std::string& ptr,
+    std::unique_ptr<Object> instanceOf(const std::string& templatePath, const JsonPointer& ptr,
                                        LoadContext& ctx);
     void resolveFixups();
     void checkAuthoring(const std::vector<Object*>& roots, bool inScene);
@@ -229,7 +229,7 @@ Object* resolvePath(Object* root, std::vector<Object*>* sceneRoots, const std::s
 }  // namespace
 
 std::unique_ptr<Object> DataLoader::Build::instanceOf(const std::string& templatePath,
-                                                      const std::string& ptr, LoadContext& ctx) {
+                                                      const JsonPointer& ptr, LoadContext& ctx) {
     for (auto& t : templateStack)
         if (t == templatePath) {
             ctx.error(ptr, "template '" + templatePath + "' includes itself");
@@ -246,12 +246,12 @@ std::unique_ptr<Object> DataLoader::Build::instanceOf(const std::string& templat
         return nullptr;
     }
     templateStack.push_back(templatePath);
-    auto built = object(*doc, "", templatePath + ".json", nullptr, nullptr);
+    auto built = object(*doc, JsonPointer(), templatePath + ".json", nullptr, nullptr);
     templateStack.pop_back();
     return built;
 }
 
-std::unique_ptr<Object> DataLoader::Build::object(const json& j, const std::string& ptr,
+std::unique_ptr<Object> DataLoader::Build::object(const json& j, const JsonPointer& ptr,
                                                   const std::string& file, Object* fileRoot,
                                                   std::vector<Object*>* sceneRoots) {
     // Mistakes found before the object exists are reported from the same context.
@@ -265,10 +265,10 @@ std::unique_ptr<Object> DataLoader::Build::object(const json& j, const std::stri
     if (j.contains("template")) {
         const json& t = j["template"];
         if (!t.is_string()) {
-            ctx.error(jsonPointerChild(ptr, "template"), "expected a template path");
+            ctx.error(ptr.child("template"), "expected a template path");
             return nullptr;
         }
-        obj = instanceOf(t.get<std::string>(), jsonPointerChild(ptr, "template"), ctx);
+        obj = instanceOf(t.get<std::string>(), ptr.child("template"), ctx);
         if (!obj) return nullptr;
         isInstance = true;
     } else {
@@ -284,11 +284,11 @@ std::unique_ptr<Object> DataLoader::Build::object(const json& j, const std::stri
     return obj;
 }
 
-void DataLoader::Build::applyKeys(Object& o, const json& j, const std::string& ptr,
+void DataLoader::Build::applyKeys(Object& o, const json& j, const JsonPointer& ptr,
                                   LoadContext& ctx, bool isInstance,
                                   std::vector<Object*>* sceneRoots) {
     for (auto& [key, v] : j.items()) {
-        std::string p = jsonPointerChild(ptr, key);
+        const JsonPointer p = ptr.child(key);
         if (!kObjectKeys.contains(key) && key != "path") {
             ctx.error(p, "unknown key '" + key + "'");
             continue;
@@ -328,14 +328,14 @@ void DataLoader::Build::applyKeys(Object& o, const json& j, const std::string& p
                 continue;
             }
             for (std::size_t i = 0; i < v.size(); ++i)
-                applyComponent(o, v[i], jsonPointerIndex(p, i), ctx, isInstance);
+                applyComponent(o, v[i], p.index(i), ctx, isInstance);
         } else if (key == "children") {
             if (!v.is_array()) {
                 ctx.error(p, "expected an array of objects");
                 continue;
             }
             for (std::size_t i = 0; i < v.size(); ++i) {
-                auto child = object(v[i], jsonPointerIndex(p, i), ctx.file, ctx.root, sceneRoots);
+                auto child = object(v[i], p.index(i), ctx.file, ctx.root, sceneRoots);
                 if (!child) continue;
                 child->parent_ = &o;
                 o.children_.push_back(std::move(child));
@@ -350,7 +350,7 @@ void DataLoader::Build::applyKeys(Object& o, const json& j, const std::string& p
                 continue;
             }
             for (std::size_t i = 0; i < v.size(); ++i) {
-                std::string op = jsonPointerIndex(p, i);
+                const JsonPointer op = p.index(i);
                 const json& ov = v[i];
                 if (!ov.is_object() || !ov.contains("path") || !ov["path"].is_string()) {
                     ctx.error(op, "an override needs the \"path\" of the object it changes");
@@ -358,10 +358,10 @@ void DataLoader::Build::applyKeys(Object& o, const json& j, const std::string& p
                 }
                 for (auto& [k, x] : ov.items())
                     if (k == "children" || k == "template" || k == "overrides")
-                        ctx.error(jsonPointerChild(op, k), "an override cannot set '" + k + "'");
+                        ctx.error(op.child(k), "an override cannot set '" + k + "'");
                 Object* target = o.findChild(ov["path"].get<std::string>());
                 if (!target) {
-                    ctx.error(jsonPointerChild(op, "path"),
+                    ctx.error(op.child("path"),
                               "no object '" + ov["path"].get<std::string>() + "' in the template");
                     continue;
                 }
@@ -376,7 +376,7 @@ void DataLoader::Build::applyKeys(Object& o, const json& j, const std::string& p
     }
 }
 
-void DataLoader::Build::applyComponent(Object& o, const json& j, const std::string& ptr,
+void DataLoader::Build::applyComponent(Object& o, const json& j, const JsonPointer& ptr,
                                        LoadContext& ctx, bool mayOverride) {
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
         ctx.error(ptr, "a component needs a \"type\"");
@@ -385,7 +385,7 @@ void DataLoader::Build::applyComponent(Object& o, const json& j, const std::stri
     std::string typeName = j["type"].get<std::string>();
     const ComponentType* type = Registry::instance().find(typeName);
     if (!type) {
-        ctx.error(jsonPointerChild(ptr, "type"), "unknown component type '" + typeName + "'");
+        ctx.error(ptr.child("type"), "unknown component type '" + typeName + "'");
         return;
     }
     Component* target = nullptr;
@@ -399,7 +399,7 @@ void DataLoader::Build::applyComponent(Object& o, const json& j, const std::stri
     const bool overriding = target != nullptr;
     if (!target) {
         if (!type->create) {
-            ctx.error(jsonPointerChild(ptr, "type"),
+            ctx.error(ptr.child("type"),
                       "component type '" + typeName + "' is abstract");
             return;
         }
@@ -408,13 +408,13 @@ void DataLoader::Build::applyComponent(Object& o, const json& j, const std::stri
     }
     // Looked at again after the build: types with parallel arrays, and all when validating.
     if (!type->parallelArrays.empty() || loader.authoringChecks_)
-        placed.push_back({target, ctx.file, ptr});
+        placed.push_back({target, ctx.file, ptr.str()});
     // The fields' context is this one with the owner set, put back as it was afterwards.
     Component* const outerOwner = ctx.owner;
     std::string outerField = std::move(ctx.field);
     for (auto& [key, v] : j.items()) {
         if (key == "type") continue;
-        std::string p = jsonPointerChild(ptr, key);
+        const JsonPointer p = ptr.child(key);
         if (key == "enabled") {
             ctx.owner = outerOwner;
             bool en = true;
@@ -498,7 +498,7 @@ std::unique_ptr<Object> DataLoader::buildTemplate(Engine& engine, std::string_vi
         return nullptr;
     }
     b.templateStack.push_back(std::string(gamePath));
-    auto tree = b.object(*doc, "", std::string(gamePath) + ".json", nullptr, nullptr);
+    auto tree = b.object(*doc, JsonPointer(), std::string(gamePath) + ".json", nullptr, nullptr);
     b.resolveFixups();
     b.checkParallel();
     if (tree && errors.size() == before) b.checkAuthoring({tree.get()}, false);
@@ -533,8 +533,10 @@ std::vector<std::unique_ptr<Object>> DataLoader::buildScene(Engine& engine,
     Build b{*this, engine, errors, {}, {}, {}};
     std::vector<Object*> roots;
     const json& objs = (*doc)["objects"];
+    const JsonPointer top;
+    const JsonPointer objects = top.child("objects");
     for (std::size_t i = 0; i < objs.size(); ++i) {
-        auto o = b.object(objs[i], jsonPointerIndex("/objects", i), file, nullptr, &roots);
+        auto o = b.object(objs[i], objects.index(i), file, nullptr, &roots);
         if (!o) continue;
         roots.push_back(o.get());
         out.push_back(std::move(o));

@@ -85,7 +85,7 @@ std::string intProblem(const json& j) {
 
 }  // namespace
 
-bool readNumbers(const json& j, const std::string& p, LoadContext& ctx, std::size_t minCount,
+bool readNumbers(const json& j, const JsonPointer& p, LoadContext& ctx, std::size_t minCount,
                  std::size_t maxCount, float* out) {
     auto count = [&] {
         return minCount == maxCount ? std::to_string(minCount)
@@ -97,7 +97,7 @@ bool readNumbers(const json& j, const std::string& p, LoadContext& ctx, std::siz
     }
     for (std::size_t i = 0; i < j.size(); ++i) {
         if (std::string problem = numberProblem(j[i]); !problem.empty()) {
-            ctx.error(jsonPointerIndex(p, i), problem);
+            ctx.error(p.index(i), problem);
             return false;
         }
         out[i] = static_cast<float>(j[i].get<double>());
@@ -195,7 +195,7 @@ std::string bindArgument(const OperationInfo* op, ValueKind kind, const json& ar
 
 }  // namespace
 
-bool readEventList(const json& j, const std::string& p, LoadContext& ctx, EventList& out) {
+bool readEventList(const json& j, const JsonPointer& p, LoadContext& ctx, EventList& out) {
     if (!j.is_array()) {
         ctx.error(p, "expected an array of calls, found " + describeJsonType(j));
         return false;
@@ -205,7 +205,7 @@ bool readEventList(const json& j, const std::string& p, LoadContext& ctx, EventL
     bool ok = true;
     for (std::size_t i = 0; i < j.size(); ++i) {
         const json& e = j[i];
-        std::string ep = jsonPointerIndex(p, i);
+        const JsonPointer ep = p.index(i);
         if (!e.is_object()) {
             ctx.error(ep, "expected a call object, found " + describeJsonType(e));
             ok = false;
@@ -214,22 +214,22 @@ bool readEventList(const json& j, const std::string& p, LoadContext& ctx, EventL
         bool entryOk = true;
         for (auto& [key, v] : e.items())
             if (key != "target" && key != "component" && key != "call" && key != "arg") {
-                ctx.error(jsonPointerChild(ep, key), "unknown field '" + key + "'");
+                ctx.error(ep.child(key), "unknown field '" + key + "'");
                 entryOk = false;
             }
         if (!e.contains("target") || !e["target"].is_string()) {
-            ctx.error(jsonPointerChild(ep, "target"), "expected the target object's path");
+            ctx.error(ep.child("target"), "expected the target object's path");
             entryOk = false;
         }
         if (!e.contains("call") || !e["call"].is_string()) {
-            ctx.error(jsonPointerChild(ep, "call"), "expected the operation's name");
+            ctx.error(ep.child("call"), "expected the operation's name");
             entryOk = false;
         }
         const ComponentType* wanted = nullptr;
         if (e.contains("component")) {
             if (!e["component"].is_string() ||
                 !(wanted = Registry::instance().find(e["component"].get<std::string>()))) {
-                ctx.error(jsonPointerChild(ep, "component"), "unknown component type");
+                ctx.error(ep.child("component"), "unknown component type");
                 entryOk = false;
             }
         }
@@ -242,7 +242,7 @@ bool readEventList(const json& j, const std::string& p, LoadContext& ctx, EventL
         slot->componentType = wanted ? wanted->name : "";
         json arg = e.value("arg", json());
         ctx.addFixup(
-            e["target"].get<std::string>(), jsonPointerChild(ep, "target"),
+            e["target"].get<std::string>(), ep.child("target"),
             [slot, wanted, arg](Object* target, const PathResolver& resolve) -> std::string {
                 slot->target = target;
                 const std::string& name = slot->operation;
@@ -269,7 +269,7 @@ bool readEventList(const json& j, const std::string& p, LoadContext& ctx, EventL
 
 // The plain codecs.
 
-bool FieldCodec<bool>::read(const json& j, const std::string& p, LoadContext& ctx, bool& out) {
+bool FieldCodec<bool>::read(const json& j, const JsonPointer& p, LoadContext& ctx, bool& out) {
     if (!j.is_boolean()) {
         ctx.error(p, "expected a boolean, found " + describeJsonType(j));
         return false;
@@ -279,7 +279,7 @@ bool FieldCodec<bool>::read(const json& j, const std::string& p, LoadContext& ct
 }
 void FieldCodec<bool>::schema(json& out) { out = {{"type", "boolean"}}; }
 
-bool FieldCodec<int>::read(const json& j, const std::string& p, LoadContext& ctx, int& out) {
+bool FieldCodec<int>::read(const json& j, const JsonPointer& p, LoadContext& ctx, int& out) {
     if (std::string problem = intProblem(j); !problem.empty()) {
         ctx.error(p, problem);
         return false;
@@ -289,7 +289,7 @@ bool FieldCodec<int>::read(const json& j, const std::string& p, LoadContext& ctx
 }
 void FieldCodec<int>::schema(json& out) { out = {{"type", "integer"}}; }
 
-bool FieldCodec<float>::read(const json& j, const std::string& p, LoadContext& ctx, float& out) {
+bool FieldCodec<float>::read(const json& j, const JsonPointer& p, LoadContext& ctx, float& out) {
     if (std::string problem = numberProblem(j); !problem.empty()) {
         ctx.error(p, problem);
         return false;
@@ -299,7 +299,7 @@ bool FieldCodec<float>::read(const json& j, const std::string& p, LoadContext& c
 }
 void FieldCodec<float>::schema(json& out) { out = {{"type", "number"}}; }
 
-bool FieldCodec<std::string>::read(const json& j, const std::string& p, LoadContext& ctx,
+bool FieldCodec<std::string>::read(const json& j, const JsonPointer& p, LoadContext& ctx,
                                    std::string& out) {
     if (!j.is_string()) {
         ctx.error(p, "expected a string, found " + describeJsonType(j));
@@ -319,7 +319,7 @@ json numbersSchema(int minItems, int maxItems) {
 }
 }  // namespace
 
-bool FieldCodec<Vec2>::read(const json& j, const std::string& p, LoadContext& ctx, Vec2& out) {
+bool FieldCodec<Vec2>::read(const json& j, const JsonPointer& p, LoadContext& ctx, Vec2& out) {
     float v[2] = {0, 0};
     if (!readNumbers(j, p, ctx, 2, 2, v)) return false;
     out = {v[0], v[1]};
@@ -327,7 +327,7 @@ bool FieldCodec<Vec2>::read(const json& j, const std::string& p, LoadContext& ct
 }
 void FieldCodec<Vec2>::schema(json& out) { out = numbersSchema(2, 2); }
 
-bool FieldCodec<Vec3>::read(const json& j, const std::string& p, LoadContext& ctx, Vec3& out) {
+bool FieldCodec<Vec3>::read(const json& j, const JsonPointer& p, LoadContext& ctx, Vec3& out) {
     float v[3] = {0, 0, 0};
     if (!readNumbers(j, p, ctx, 2, 3, v)) return false;
     out = {v[0], v[1], v[2]};
@@ -335,7 +335,7 @@ bool FieldCodec<Vec3>::read(const json& j, const std::string& p, LoadContext& ct
 }
 void FieldCodec<Vec3>::schema(json& out) { out = numbersSchema(2, 3); }
 
-bool FieldCodec<Quat>::read(const json& j, const std::string& p, LoadContext& ctx, Quat& out) {
+bool FieldCodec<Quat>::read(const json& j, const JsonPointer& p, LoadContext& ctx, Quat& out) {
     float v[3] = {0, 0, 0};
     if (!readNumbers(j, p, ctx, 3, 3, v)) return false;
     out = Quat::euler(v[0], v[1], v[2]);
@@ -343,7 +343,7 @@ bool FieldCodec<Quat>::read(const json& j, const std::string& p, LoadContext& ct
 }
 void FieldCodec<Quat>::schema(json& out) { out = numbersSchema(3, 3); }
 
-bool FieldCodec<Color>::read(const json& j, const std::string& p, LoadContext& ctx, Color& out) {
+bool FieldCodec<Color>::read(const json& j, const JsonPointer& p, LoadContext& ctx, Color& out) {
     if (j.is_string())
         if (auto c = Color::parse(j.get<std::string>())) {
             out = *c;
@@ -356,13 +356,13 @@ void FieldCodec<Color>::schema(json& out) {
     out = {{"type", "string"}, {"pattern", "^#([0-9a-fA-F]{6}|[0-9a-fA-F]{8})$"}};
 }
 
-bool FieldCodec<EventList>::read(const json& j, const std::string& p, LoadContext& ctx,
+bool FieldCodec<EventList>::read(const json& j, const JsonPointer& p, LoadContext& ctx,
                                  EventList& out) {
     return readEventList(j, p, ctx, out);
 }
 void FieldCodec<EventList>::schema(json& out) { eventListSchema(out); }
 
-bool FieldCodec<Ref<Object>>::read(const json& j, const std::string& p, LoadContext& ctx,
+bool FieldCodec<Ref<Object>>::read(const json& j, const JsonPointer& p, LoadContext& ctx,
                                    Ref<Object>& out) {
     std::string path;
     switch (codec::readRefPath(j, p, ctx, path)) {
@@ -387,7 +387,7 @@ void FieldCodec<Ref<Object>>::schema(json& out) { refSchema(out, "object"); }
 
 namespace codec {
 
-bool readEnum(const json& j, const std::string& p, LoadContext& ctx, const EnumTable& table,
+bool readEnum(const json& j, const JsonPointer& p, LoadContext& ctx, const EnumTable& table,
               int& out) {
     if (j.is_string()) {
         const auto& name = j.get_ref<const std::string&>();
@@ -410,7 +410,7 @@ void enumSchema(json& out, const EnumTable& table) {
     out = {{"type", "string"}, {"enum", names}};
 }
 
-bool arrayLength(const json& j, const std::string& p, LoadContext& ctx, std::size_t& length) {
+bool arrayLength(const json& j, const JsonPointer& p, LoadContext& ctx, std::size_t& length) {
     if (!j.is_array()) {
         ctx.error(p, "expected an array, found " + describeJsonType(j));
         return false;
@@ -427,7 +427,7 @@ void arraySchema(json& out, SchemaFn items) {
     out = {{"type", "array"}, {"items", itemSchema}};
 }
 
-RefPath readRefPath(const json& j, const std::string& p, LoadContext& ctx, std::string& path) {
+RefPath readRefPath(const json& j, const JsonPointer& p, LoadContext& ctx, std::string& path) {
     if (j.is_null()) return RefPath::Null;
     if (!j.is_string()) {
         ctx.error(p, "expected an object path, found " + describeJsonType(j));
@@ -437,7 +437,7 @@ RefPath readRefPath(const json& j, const std::string& p, LoadContext& ctx, std::
     return RefPath::Path;
 }
 
-void addComponentFixup(LoadContext& ctx, const std::string& path, const std::string& p,
+void addComponentFixup(LoadContext& ctx, const std::string& path, const JsonPointer& p,
                        Component* (*pick)(Object&), void (*assign)(void* slot, Component*),
                        void* slot) {
     ctx.addFixup(path, p, [pick, assign, slot](Object* target, const PathResolver&) {

@@ -24,6 +24,7 @@ using json = nlohmann::json;
 
 class Component;
 
+// The same pointers spelled out at once, for places reported outside the field readers.
 std::string jsonPointerChild(const std::string& pointer, std::string_view key);
 std::string jsonPointerIndex(const std::string& pointer, std::size_t index);
 std::string describeJsonType(const json& j);
@@ -33,10 +34,10 @@ std::string describeJsonType(const json& j);
 using SchemaFn = void (*)(json& out);
 
 // Reads an event list from data; the targets are bound when the load resolves references.
-bool readEventList(const json& j, const std::string& pointer, LoadContext& ctx, EventList& out);
+bool readEventList(const json& j, const JsonPointer& pointer, LoadContext& ctx, EventList& out);
 void eventListSchema(json& out);
 void refSchema(json& out, std::string_view what);
-bool readNumbers(const json& j, const std::string& p, LoadContext& ctx, std::size_t minCount,
+bool readNumbers(const json& j, const JsonPointer& p, LoadContext& ctx, std::size_t minCount,
                  std::size_t maxCount, float* out);
 
 // Specialised (through PH_STRUCT_DECLARE) for plain records that data fills field by field.
@@ -62,7 +63,7 @@ struct FieldCodec {
 #define PH_PLAIN_FIELD_CODEC(T)                                                            \
     template <>                                                                            \
     struct FieldCodec<T> {                                                                 \
-        static bool read(const json& j, const std::string& p, LoadContext& ctx, T& out); \
+        static bool read(const json& j, const JsonPointer& p, LoadContext& ctx, T& out); \
         static void schema(json& out);                                                     \
     }
 PH_PLAIN_FIELD_CODEC(bool);
@@ -90,19 +91,19 @@ const EnumTable& enumTable() {
     }();
     return table;
 }
-bool readEnum(const json& j, const std::string& p, LoadContext& ctx, const EnumTable& table,
+bool readEnum(const json& j, const JsonPointer& p, LoadContext& ctx, const EnumTable& table,
               int& out);
 void enumSchema(json& out, const EnumTable& table);
 
 // Checks for an array and gives its length; element(j, i) is its i-th value.
-bool arrayLength(const json& j, const std::string& p, LoadContext& ctx, std::size_t& length);
+bool arrayLength(const json& j, const JsonPointer& p, LoadContext& ctx, std::size_t& length);
 const json& element(const json& j, std::size_t index);
 void arraySchema(json& out, SchemaFn items);
 
 enum class RefPath { Null, Path, Bad };
-RefPath readRefPath(const json& j, const std::string& p, LoadContext& ctx, std::string& path);
+RefPath readRefPath(const json& j, const JsonPointer& p, LoadContext& ctx, std::string& path);
 // Binds a component reference once the object is resolved; `pick` finds the wanted component.
-void addComponentFixup(LoadContext& ctx, const std::string& path, const std::string& p,
+void addComponentFixup(LoadContext& ctx, const std::string& path, const JsonPointer& p,
                        Component* (*pick)(Object&), void (*assign)(void* slot, Component*),
                        void* slot);
 
@@ -110,7 +111,7 @@ void addComponentFixup(LoadContext& ctx, const std::string& path, const std::str
 
 template <NamedEnum E>
 struct FieldCodec<E> {
-    static bool read(const json& j, const std::string& p, LoadContext& ctx, E& out) {
+    static bool read(const json& j, const JsonPointer& p, LoadContext& ctx, E& out) {
         int v = 0;
         if (!codec::readEnum(j, p, ctx, codec::enumTable<E>(), v)) return false;
         out = static_cast<E>(v);
@@ -121,7 +122,7 @@ struct FieldCodec<E> {
 
 template <class X>
 struct FieldCodec<std::vector<X>> {
-    static bool read(const json& j, const std::string& p, LoadContext& ctx, std::vector<X>& out) {
+    static bool read(const json& j, const JsonPointer& p, LoadContext& ctx, std::vector<X>& out) {
         std::size_t n = 0;
         if (!codec::arrayLength(j, p, ctx, n)) return false;
         // Sized once so that references fixed up later keep pointing at live elements.
@@ -129,7 +130,7 @@ struct FieldCodec<std::vector<X>> {
         out.resize(n);
         bool ok = true;
         for (std::size_t i = 0; i < n; ++i)
-            ok = FieldCodec<X>::read(codec::element(j, i), jsonPointerIndex(p, i), ctx, out[i]) &&
+            ok = FieldCodec<X>::read(codec::element(j, i), p.index(i), ctx, out[i]) &&
                  ok;
         return ok;
     }
@@ -139,14 +140,14 @@ struct FieldCodec<std::vector<X>> {
 // Its elements are not addressable, so each is read into a plain bool first.
 template <>
 struct FieldCodec<std::vector<bool>> {
-    static bool read(const json& j, const std::string& p, LoadContext& ctx, std::vector<bool>& out) {
+    static bool read(const json& j, const JsonPointer& p, LoadContext& ctx, std::vector<bool>& out) {
         std::size_t n = 0;
         if (!codec::arrayLength(j, p, ctx, n)) return false;
         out.assign(n, false);
         bool ok = true;
         for (std::size_t i = 0; i < n; ++i) {
             bool value = false;
-            ok = FieldCodec<bool>::read(codec::element(j, i), jsonPointerIndex(p, i), ctx, value) && ok;
+            ok = FieldCodec<bool>::read(codec::element(j, i), p.index(i), ctx, value) && ok;
             out[i] = value;
         }
         return ok;
@@ -156,7 +157,7 @@ struct FieldCodec<std::vector<bool>> {
 
 template <class C>
 struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
-    static bool read(const json& j, const std::string& p, LoadContext& ctx, Ref<C>& out) {
+    static bool read(const json& j, const JsonPointer& p, LoadContext& ctx, Ref<C>& out) {
         std::string path;
         switch (codec::readRefPath(j, p, ctx, path)) {
             case codec::RefPath::Null:
@@ -180,7 +181,7 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
 // fuzz build) matches the member definitions in Registry.h.
 template <class S>
 struct FieldCodec<S, std::enable_if_t<DescribedStruct<S>>> {
-    static bool read(const json& j, const std::string& p, LoadContext& ctx, S& out);
+    static bool read(const json& j, const JsonPointer& p, LoadContext& ctx, S& out);
     static void schema(json& out);
 };
 

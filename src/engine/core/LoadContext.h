@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/DataError.h"
+#include "engine/core/JsonPointer.h"
 
 namespace engine {
 
@@ -46,8 +47,13 @@ public:
     void error(const std::string& pointer, const std::string& message) {
         errors_.push_back({file, pointer, message});
     }
-    void addFixup(const std::string& path, const std::string& pointer, RefAssign assign) {
-        fixups_.push_back({root, sceneRoots, path, file, pointer, owner, field, std::move(assign)});
+    void error(const JsonPointer& pointer, const std::string& message) {
+        errors_.push_back({file, pointer.str(), message});
+    }
+    // A fixup is resolved after the readers have returned: it keeps its place spelled out.
+    void addFixup(const std::string& path, const JsonPointer& pointer, RefAssign assign) {
+        fixups_.push_back(
+            {root, sceneRoots, path, file, pointer.str(), owner, field, std::move(assign)});
     }
     // A field set again (an override) drops the fixups of its earlier value.
     void dropFixups(Component* owner, const std::string& field);

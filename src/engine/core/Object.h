@@ -75,11 +75,8 @@ public:
     // Depth-first over this object and its descendants.
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const {
-        if (includeInactive || activeInHierarchy())
-            if (T* t = getComponent<T>()) return t;
-        for (auto& c : children_)
-            if (T* t = c->getComponentInChildren<T>(includeInactive)) return t;
-        return nullptr;
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        return findInChildren<T>(includeInactive);
     }
     template <class T>
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
@@ -130,6 +127,15 @@ private:
         if (it == known.end())
             it = known.emplace(type, dynamic_cast<const T*>(&c) != nullptr).first;
         return it->second;
+    }
+    // The first match of getComponentInChildren, skipping inactive subtrees the same way.
+    template <class T>
+    T* findInChildren(bool includeInactive) const {
+        if (!includeInactive && !activeSelf_) return nullptr;
+        if (T* t = getComponent<T>()) return t;
+        for (auto& c : children_)
+            if (T* t = c->findInChildren<T>(includeInactive)) return t;
+        return nullptr;
     }
 
     Engine& engine_;

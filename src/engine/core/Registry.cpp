@@ -21,7 +21,7 @@ const OperationInfo* ComponentType::operation(std::string_view n) const {
 
 namespace detail {
 
-bool readStructObject(const json& j, const std::string& p, LoadContext& ctx, std::size_t& count) {
+bool readStructObject(const json& j, const JsonPointer& p, LoadContext& ctx, std::size_t& count) {
     if (!j.is_object()) {
         ctx.error(p, "expected an object, found " + describeJsonType(j));
         return false;
@@ -30,14 +30,14 @@ bool readStructObject(const json& j, const std::string& p, LoadContext& ctx, std
     return true;
 }
 
-void forEachMember(const json& j, const std::string& p,
+void forEachMember(const json& j, const JsonPointer& p,
                    void (*each)(void* state, const std::string& key, const json& value,
-                                const std::string& pointer),
+                                const JsonPointer& pointer),
                    void* state) {
-    for (auto& [key, value] : j.items()) each(state, key, value, jsonPointerChild(p, key));
+    for (auto& [key, value] : j.items()) each(state, key, value, p.child(key));
 }
 
-void unknownField(LoadContext& ctx, const std::string& pointer, const std::string& key) {
+void unknownField(LoadContext& ctx, const JsonPointer& pointer, const std::string& key) {
     ctx.error(pointer, "unknown field '" + key + "'");
 }
 

@@ -21,7 +21,7 @@ namespace engine {
 // kept as bytes, so describing a type compiles to tables rather than closures.
 template <class Owner>
 struct FieldEntry {
-    using SetFn = bool (*)(const FieldEntry&, Owner&, const json&, const std::string&,
+    using SetFn = bool (*)(const FieldEntry&, Owner&, const json&, const JsonPointer&,
                            LoadContext&);
     using LengthFn = std::size_t (*)(const FieldEntry&, const Owner&);
 
@@ -31,7 +31,7 @@ struct FieldEntry {
     LengthFn lengthFn = nullptr;  // arrays only: so parallel arrays can be checked
     alignas(std::max_align_t) unsigned char target[16] = {};  // member pointer or reader
 
-    bool set(Owner& o, const json& j, const std::string& p, LoadContext& ctx) const {
+    bool set(Owner& o, const json& j, const JsonPointer& p, LoadContext& ctx) const {
         return setFn(*this, o, j, p, ctx);
     }
     // The current length of an array field, or none for other fields.
@@ -54,7 +54,7 @@ struct FieldEntry {
 
 namespace detail {
 template <class Owner, class Target, class M>
-bool setMember(const FieldEntry<Owner>& e, Owner& o, const json& j, const std::string& p,
+bool setMember(const FieldEntry<Owner>& e, Owner& o, const json& j, const JsonPointer& p,
                LoadContext& ctx) {
     return FieldCodec<M>::read(j, p, ctx, static_cast<Target&>(o).*(e.template stored<M Target::*>()));
 }
@@ -63,9 +63,9 @@ std::size_t memberLength(const FieldEntry<Owner>& e, const Owner& o) {
     return (static_cast<const Target&>(o).*(e.template stored<M Target::*>())).size();
 }
 template <class Target>
-using CustomReader = bool (*)(Target&, const json&, const std::string&, LoadContext&);
+using CustomReader = bool (*)(Target&, const json&, const JsonPointer&, LoadContext&);
 template <class Owner, class Target>
-bool setCustom(const FieldEntry<Owner>& e, Owner& o, const json& j, const std::string& p,
+bool setCustom(const FieldEntry<Owner>& e, Owner& o, const json& j, const JsonPointer& p,
                LoadContext& ctx) {
     return e.template stored<CustomReader<Target>>()(static_cast<Target&>(o), j, p, ctx);
 }
@@ -124,19 +124,19 @@ const std::vector<FieldEntry<S>>& structFieldList() {
 }
 
 namespace detail {
-bool readStructObject(const json& j, const std::string& p, LoadContext& ctx, std::size_t& count);
+bool readStructObject(const json& j, const JsonPointer& p, LoadContext& ctx, std::size_t& count);
 // Calls `each(key, value, pointer)` for every member of an object already checked.
-void forEachMember(const json& j, const std::string& p,
+void forEachMember(const json& j, const JsonPointer& p,
                    void (*each)(void* state, const std::string& key, const json& value,
-                                const std::string& pointer),
+                                const JsonPointer& pointer),
                    void* state);
-void unknownField(LoadContext& ctx, const std::string& pointer, const std::string& key);
+void unknownField(LoadContext& ctx, const JsonPointer& pointer, const std::string& key);
 void objectSchema(json& out, const std::vector<std::pair<std::string, SchemaFn>>& fields);
 }  // namespace detail
 
 template <class S>
 bool FieldCodec<S, std::enable_if_t<DescribedStruct<S>>>::read(const json& j,
-                                                                const std::string& p,
+                                                                const JsonPointer& p,
                                                                 LoadContext& ctx, S& out) {
     std::size_t count = 0;
     if (!detail::readStructObject(j, p, ctx, count)) return false;
@@ -147,7 +147,7 @@ bool FieldCodec<S, std::enable_if_t<DescribedStruct<S>>>::read(const json& j,
     } state{&out, &ctx};
     detail::forEachMember(
         j, p,
-        [](void* raw, const std::string& key, const json& value, const std::string& pointer) {
+        [](void* raw, const std::string& key, const json& value, const JsonPointer& pointer) {
             auto& st = *static_cast<State*>(raw);
             const auto& fields = structFieldList<S>();
             for (const auto& f : fields)

@@ -1,9 +1,13 @@
 #include "engine/device/WebOpener.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <array>
 #include <cerrno>
@@ -15,7 +19,9 @@
 #include "engine/device/Application.h"
 #include "engine/util/Log.h"
 
+#if !defined(__EMSCRIPTEN__)
 extern char** environ;
+#endif
 
 namespace engine {
 namespace {
@@ -70,6 +76,16 @@ bool WebOpener::isAllowed(std::string_view url) {
     return true;
 }
 
+std::string WebOpener::browserAddress(std::string_view url) {
+    if (!isAllowed(url)) return {};
+    constexpr std::string_view storePage = "market://details?";
+    if (startsWithNoCase(url, storePage))
+        return "https://play.google.com/store/apps/details?" +
+               std::string(url.substr(storePage.size()));
+    if (startsWithNoCase(url, "market://")) return {};
+    return std::string(url);
+}
+
 void WebOpener::setOpenerProgram(std::string newProgram) {
     std::lock_guard lock(programMutex);
     program = std::move(newProgram);
@@ -91,6 +107,18 @@ bool WebOpener::open(std::string_view url) {
         return true;
     }
 
+#if defined(__EMSCRIPTEN__)
+    const std::string tab = browserAddress(address);
+    if (tab.empty()) {
+        Log::warning("WebOpener: no web page for " + printable(address));
+        return false;
+    }
+    // A new tab that cannot reach back into the game's page. With noopener the browser hands
+    // back no window, opened or not.
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, tab.c_str());
+    Log::info("Open URL: " + tab);
+    return true;
+#else
     std::string opener = openerProgram();
     std::array<char*, 3> argv{opener.data(), address.data(), nullptr};
     posix_spawn_file_actions_t actions;
@@ -115,6 +143,7 @@ bool WebOpener::open(std::string_view url) {
         }
     }).detach();
     return true;
+#endif
 }
 
 }  // namespace engine

@@ -207,16 +207,14 @@ void PhysicsWorld::flush() {
         }
     }
     if (!removedAny) return;
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        PhysicsEntry* e = it->get();
-        if (e->retired && !e->body && !e->dirty) {
-            auto m = byObject_.find(e->key);
-            if (m != byObject_.end() && m->second == e) byObject_.erase(m);
-            it = entries_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    // One pass, keeping the order: erasing one at a time was quadratic in a large teardown.
+    std::erase_if(entries_, [this](const std::unique_ptr<PhysicsEntry>& owned) {
+        PhysicsEntry* e = owned.get();
+        if (!e->retired || e->body || e->dirty) return false;
+        auto m = byObject_.find(e->key);
+        if (m != byObject_.end() && m->second == e) byObject_.erase(m);
+        return true;
+    });
 }
 
 bool PhysicsWorld::reconcile(PhysicsEntry& e) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"

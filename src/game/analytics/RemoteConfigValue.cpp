@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/util/Log.h"
+#include "engine/util/NumberText.h"
 
 namespace {
 
@@ -34,11 +35,9 @@ std::string RemoteConfigValue::trim(std::string_view text) {
 std::optional<float> RemoteConfigValue::number(std::string_view key, std::string_view text) {
     const std::string trimmed = trim(text);
     const std::string_view digits = numberPart(trimmed);
-    float value = 0.0f;
-    const char* end = digits.data() + digits.size();
-    auto [ptr, ec] = std::from_chars(digits.data(), end, value, std::chars_format::general);
+    auto value = engine::NumberText::parseFloat(digits);
     // A NaN or infinite wait would stall the level start or the spinner for good.
-    if (digits.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) {
+    if (!value || !std::isfinite(*value)) {
         reportUnparsable(key, text);
         return std::nullopt;
     }
@@ -62,8 +61,5 @@ std::optional<int> RemoteConfigValue::wholeNumber(std::string_view key, std::str
 }
 
 std::string RemoteConfigValue::format(float value) {
-    std::array<char, 32> buffer{};
-    auto [ptr, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    if (ec != std::errc()) return "0";
-    return std::string(buffer.data(), ptr);
+    return engine::NumberText::format(value);
 }

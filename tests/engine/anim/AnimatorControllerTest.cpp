@@ -69,7 +69,7 @@ TEST(AnimatorController, MistakesAreReportedWhereTheyAre) {
         std::vector<RefFixup> fixups;
         LoadContext ctx(errors, fixups);
         ctx.file = "Animators/Test.json";
-        EXPECT_EQ(AnimatorController::read(doc, "", ctx), nullptr);
+        EXPECT_EQ(AnimatorController::read(doc, {}, ctx), nullptr);
         ASSERT_FALSE(errors.empty());
         EXPECT_EQ(errors[0].pointer, k.pointer) << errors[0].toString();
         EXPECT_EQ(errors[0].file, "Animators/Test.json");

@@ -21,7 +21,7 @@ std::shared_ptr<const AnimationClip> clipFrom(const std::string& text, const std
     std::vector<DataError> errors;
     std::vector<RefFixup> fixups;
     LoadContext ctx(errors, fixups);
-    auto clip = AnimationClip::read(json::parse(text), "", ctx, name);
+    auto clip = AnimationClip::read(json::parse(text), {}, ctx, name);
     EXPECT_TRUE(errors.empty()) << errors[0].toString();
     return clip;
 }
@@ -129,23 +129,24 @@ TEST_F(AnimatorOverrideTest, FieldsReadClipsAndOverridesByPath) {
     std::vector<RefFixup> fixups;
     LoadContext ctx(errors, fixups);
     ctx.file = "Levels/Test.json";
+    const JsonPointer root;
     std::shared_ptr<const AnimationClip> clip;
     ASSERT_TRUE(FieldCodec<std::shared_ptr<const AnimationClip>>::read(json("Animators/Roar#Roar"),
-                                                                       "/clip", ctx, clip));
+                                                                       root.child("clip"), ctx, clip));
     EXPECT_EQ(clip->name, "Roar");
     EXPECT_EQ(clip->events.back().operation, "RoarAnimEnd");
 
     AnimatorOverride chase;
     ASSERT_TRUE(FieldCodec<AnimatorOverride>::read(
         json::parse(R"({"base": "Animators/Roar", "clips": {"Idle": "Animators/Roar#Walk"}})"),
-        "/chase", ctx, chase));
+        root.child("chase"), ctx, chase));
     EXPECT_EQ(chase.controller()->states[0].clip->name, "Walk");
     EXPECT_TRUE(errors.empty());
 
     EXPECT_FALSE(
-        FieldCodec<AnimatorOverride>::read(json("Animators/Nowhere"), "/chase", ctx, chase));
+        FieldCodec<AnimatorOverride>::read(json("Animators/Nowhere"), root.child("chase"), ctx, chase));
     EXPECT_FALSE(FieldCodec<std::shared_ptr<const AnimationClip>>::read(json("Animators/Roar#Nap"),
-                                                                        "/clip", ctx, clip));
+                                                                        root.child("clip"), ctx, clip));
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0].pointer, "/chase");
     EXPECT_EQ(errors[1].pointer, "/clip");

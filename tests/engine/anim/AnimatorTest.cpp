@@ -20,7 +20,7 @@ std::shared_ptr<const AnimatorController> controllerFrom(const std::string& text
     std::vector<RefFixup> fixups;
     LoadContext ctx(errors, fixups);
     ctx.file = "inline";
-    auto c = AnimatorController::read(json::parse(text), "", ctx);
+    auto c = AnimatorController::read(json::parse(text), {}, ctx);
     EXPECT_TRUE(errors.empty()) << errors[0].toString();
     return c;
 }

@@ -81,6 +81,21 @@ TEST_F(WebOpenerTest, OnlyWebAndStoreAddressesAreAllowed) {
     EXPECT_FALSE(WebOpener::isAllowed("https://a.example/" + std::string(5000, 'a')));
 }
 
+// The web page opens a tab: a store page becomes the store's web page, refused addresses
+// and other store links open nothing.
+TEST_F(WebOpenerTest, ABrowserTabGetsTheAddressOrTheStoresWebPage) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://prankhouse.example/privacy", "https://prankhouse.example/privacy"},
+        {"market://details?id=com.prankhouse.game",
+         "https://play.google.com/store/apps/details?id=com.prankhouse.game"},
+        {"MARKET://details?id=x", "https://play.google.com/store/apps/details?id=x"},
+        {"market://search?q=prank", ""},
+        {"javascript:alert(1)", ""},
+        {"market://details?id=a b", ""},
+    };
+    for (const auto& [url, tab] : cases) EXPECT_EQ(WebOpener::browserAddress(url), tab) << url;
+}
+
 TEST_F(WebOpenerTest, HeadlessOnlyLogsTheAddress) {
     engine::Application::setHeadless(true);
     EXPECT_TRUE(WebOpener::open("market://details?id=com.prankhouse.game"));
