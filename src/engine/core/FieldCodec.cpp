@@ -7,22 +7,16 @@
 #include <cstdlib>
 
 #include "engine/core/Component.h"
+#include "engine/core/JsonPointer.h"
 #include "engine/core/ObjectOperations.h"
 #include "engine/core/Registry.h"
 
 namespace engine {
 
 std::string jsonPointerChild(const std::string& pointer, std::string_view key) {
-    std::string escaped;
-    for (char c : key) {
-        if (c == '~')
-            escaped += "~0";
-        else if (c == '/')
-            escaped += "~1";
-        else
-            escaped += c;
-    }
-    return pointer + "/" + escaped;
+    std::string out = pointer;
+    JsonPointer::appendKey(out, key);
+    return out;
 }
 
 std::string jsonPointerIndex(const std::string& pointer, std::size_t index) {

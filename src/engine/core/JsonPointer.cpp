@@ -2,6 +2,18 @@
 
 namespace engine {
 
+void JsonPointer::appendKey(std::string& out, std::string_view key) {
+    out += '/';
+    for (char c : key) {
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
+    }
+}
+
 std::string JsonPointer::str() const {
     std::string out;
     append(out);
@@ -17,15 +29,7 @@ void JsonPointer::append(std::string& out) const {
             return;
         case Kind::Key:
             parent_->append(out);
-            out += '/';
-            for (char c : key_) {
-                if (c == '~')
-                    out += "~0";
-                else if (c == '/')
-                    out += "~1";
-                else
-                    out += c;
-            }
+            appendKey(out, key_);
             return;
         case Kind::Index:
             parent_->append(out);

@@ -29,6 +29,9 @@ public:
     JsonPointer index(std::size_t i) const { return {*this, i}; }
     std::string str() const;
 
+    // Appends "/" and key with "~" and "/" escaped, as a pointer spells a key.
+    static void appendKey(std::string& out, std::string_view key);
+
 private:
     void append(std::string& out) const;
 
