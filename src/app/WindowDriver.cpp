@@ -366,8 +366,6 @@ int WindowDriver::run(engine::Engine& engine, const WindowOptions& o) {
                 return true;
             };
 #if defined(__EMSCRIPTEN__)
-            // The browser calls each frame at the display's rate. The loop never returns: the
-            // page stays up after the run, so what this frame holds on the stack is kept.
             // The browser calls each frame at the display's rate, and this call never returns:
             // the page stays up after the run. Frames (and the page's other calls in) need what
             // this function and its callers hold on the stack, but the way out (emscripten's

@@ -18,24 +18,30 @@ struct Loaded {
     bool ok = false;
 };
 
+// Every function taken from each library, named once for both ways of getting them.
+#define PH_MIXER_FUNCTIONS(X)                                                             \
+    X(Init, Mix_Init) X(Quit, Mix_Quit) X(OpenAudio, Mix_OpenAudio)                       \
+    X(CloseAudio, Mix_CloseAudio) X(QuerySpec, Mix_QuerySpec)                             \
+    X(AllocateChannels, Mix_AllocateChannels) X(LoadWAV_RW, Mix_LoadWAV_RW)               \
+    X(FreeChunk, Mix_FreeChunk) X(PlayChannel, Mix_PlayChannel)                           \
+    X(HaltChannel, Mix_HaltChannel) X(Pause, Mix_Pause) X(Resume, Mix_Resume)             \
+    X(Volume, Mix_Volume)
+#define PH_SDL_FUNCTIONS(X)                                                               \
+    X(WasInit, SDL_WasInit) X(InitSubSystem, SDL_InitSubSystem)                           \
+    X(QuitSubSystem, SDL_QuitSubSystem) X(GetError, SDL_GetError)                         \
+    X(GetCurrentAudioDriver, SDL_GetCurrentAudioDriver) X(RWFromFile, SDL_RWFromFile)     \
+    X(RWFromConstMem, SDL_RWFromConstMem) X(BuildAudioCVT, SDL_BuildAudioCVT)             \
+    X(ConvertAudio, SDL_ConvertAudio)
+
 #if defined(__EMSCRIPTEN__)
-// The page has no shared objects: the mixer is linked in.
+// The page has no shared objects: the mixer and SDL are linked in.
 Loaded loadOnce() {
     Loaded l;
     MixerLibrary& m = l.library;
-    m.Init = &Mix_Init;
-    m.Quit = &Mix_Quit;
-    m.OpenAudio = &Mix_OpenAudio;
-    m.CloseAudio = &Mix_CloseAudio;
-    m.QuerySpec = &Mix_QuerySpec;
-    m.AllocateChannels = &Mix_AllocateChannels;
-    m.LoadWAV_RW = &Mix_LoadWAV_RW;
-    m.FreeChunk = &Mix_FreeChunk;
-    m.PlayChannel = &Mix_PlayChannel;
-    m.HaltChannel = &Mix_HaltChannel;
-    m.Pause = &Mix_Pause;
-    m.Resume = &Mix_Resume;
-    m.Volume = &Mix_Volume;
+#define PH_LINKED(member, name) m.member = &::name;
+    PH_MIXER_FUNCTIONS(PH_LINKED)
+    PH_SDL_FUNCTIONS(PH_LINKED)
+#undef PH_LINKED
     l.ok = true;
     return l;
 }
@@ -56,28 +62,12 @@ Loaded loadOnce() {
     if (!object) return l;
     std::string missing;
     MixerLibrary& m = l.library;
-    bind(object, "Mix_Init", m.Init, missing);
-    bind(object, "Mix_Quit", m.Quit, missing);
-    bind(object, "Mix_OpenAudio", m.OpenAudio, missing);
-    bind(object, "Mix_CloseAudio", m.CloseAudio, missing);
-    bind(object, "Mix_QuerySpec", m.QuerySpec, missing);
-    bind(object, "Mix_AllocateChannels", m.AllocateChannels, missing);
-    bind(object, "Mix_LoadWAV_RW", m.LoadWAV_RW, missing);
-    bind(object, "Mix_FreeChunk", m.FreeChunk, missing);
-    bind(object, "Mix_PlayChannel", m.PlayChannel, missing);
-    bind(object, "Mix_HaltChannel", m.HaltChannel, missing);
-    bind(object, "Mix_Pause", m.Pause, missing);
-    bind(object, "Mix_Resume", m.Resume, missing);
-    bind(object, "Mix_Volume", m.Volume, missing);
-    bind(sdl, "SDL_WasInit", m.WasInit, missing);
-    bind(sdl, "SDL_InitSubSystem", m.InitSubSystem, missing);
-    bind(sdl, "SDL_QuitSubSystem", m.QuitSubSystem, missing);
-    bind(sdl, "SDL_GetError", m.GetError, missing);
-    bind(sdl, "SDL_GetCurrentAudioDriver", m.GetCurrentAudioDriver, missing);
-    bind(sdl, "SDL_RWFromFile", m.RWFromFile, missing);
-    bind(sdl, "SDL_RWFromConstMem", m.RWFromConstMem, missing);
-    bind(sdl, "SDL_BuildAudioCVT", m.BuildAudioCVT, missing);
-    bind(sdl, "SDL_ConvertAudio", m.ConvertAudio, missing);
+#define PH_FROM_MIXER(member, name) bind(object, #name, m.member, missing);
+#define PH_FROM_SDL(member, name) bind(sdl, #name, m.member, missing);
+    PH_MIXER_FUNCTIONS(PH_FROM_MIXER)
+    PH_SDL_FUNCTIONS(PH_FROM_SDL)
+#undef PH_FROM_MIXER
+#undef PH_FROM_SDL
     if (!missing.empty()) {
         // Kept loaded: unloading a half-bound library gains nothing.
         l.error = "SDL2 or SDL2_mixer lacks " + missing;
