@@ -157,6 +157,8 @@ std::unique_ptr<GameServices> GameServices::start(const GameOptions& o, std::str
 }
 
 GameServices::~GameServices() {
+    // The save's last syncs run while the services below close.
+    if (prefs_) prefs_->flushBeforeClose();
     engine::Services::clear();
     consent_.reset();
     simpleNotifications_.reset();

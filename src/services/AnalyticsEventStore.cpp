@@ -89,23 +89,18 @@ AnalyticsEventStore::AnalyticsEventStore(const std::filesystem::path& file, Open
             // the checkpointer thread syncs right after each commit, so that is at most the
             // last batch or two, always whole batches and never a damaged file. FULL would
             // put that fsync inside the frame that commits.
-            char* why = nullptr;
-            bool wal = false;
-            sqlite3_exec(
-                db_, "PRAGMA journal_mode=WAL",
-                [](void* out, int, char** values, char**) {
-                    *static_cast<bool*>(out) = values[0] && std::string(values[0]) == "wal";
-                    return 0;
-                },
-                &wal, &why);
-            sqlite3_free(why);
-            exec(wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
+            bool fresh = false;
+            const bool wal = WalCheckpointer::enableWal(db_, fresh);
             exec(createSchema);
             exec(("PRAGMA user_version=" + std::to_string(schemaVersion)).c_str());
             insert_ = prepare(
                 "INSERT OR IGNORE INTO events (event_id, session_id, client_time, kind, "
                 "identifier, fields, flagged, problems) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
             if (wal) checkpointer_ = std::make_unique<WalCheckpointer>(file);
+            if (fresh) {
+                WalCheckpointer::freshDone(db_);
+                checkpointer_->request();
+            }
         } else {
             Statement table{prepare(
                 "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'events'")};

@@ -87,6 +87,9 @@ private:
     // with per-frame work, so joining and leaving cost the same in any scene.
     std::size_t slot_ = kNoSlot;
     std::size_t frameSlot_ = kNoSlot;
+    // And among those of its own class, for the searches by type that run every frame.
+    std::size_t classIndex_ = kNoSlot;
+    std::size_t classSlot_ = kNoSlot;
     bool hasFrameWork_ = true;
     bool enabled_ = true;
     bool created_ = false;

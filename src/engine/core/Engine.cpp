@@ -77,6 +77,12 @@ void Engine::enlist(Component& c) {
         c.frameSlot_ = perFrame_.size();
         perFrame_.push_back(&c);
     }
+    auto [known, added] = classIndex_.try_emplace(&typeid(c), classes_.size());
+    if (added) classes_.emplace_back();
+    ClassList& own = classes_[known->second];
+    c.classIndex_ = known->second;
+    c.classSlot_ = own.list.size();
+    own.list.push_back(&c);
 }
 
 void Engine::delist(Component& c) {
@@ -89,6 +95,12 @@ void Engine::delist(Component& c) {
         perFrame_[c.frameSlot_] = nullptr;
         c.frameSlot_ = Component::kNoSlot;
         ++deadPerFrame_;
+    }
+    if (c.classSlot_ != Component::kNoSlot) {
+        ClassList& own = classes_[c.classIndex_];
+        own.list[c.classSlot_] = nullptr;
+        c.classSlot_ = Component::kNoSlot;
+        ++own.dead;
     }
 }
 
@@ -108,6 +120,7 @@ void Engine::compact() {
     };
     squeeze(components_, deadComponents_, &Component::slot_);
     squeeze(perFrame_, deadPerFrame_, &Component::frameSlot_);
+    for (ClassList& own : classes_) squeeze(own.list, own.dead, &Component::classSlot_);
 }
 
 bool Engine::wantsActive(const Component& c) const {

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/DataError.h"
@@ -93,6 +95,27 @@ public:
                 for (T* t : r->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
         return out;
     }
+    // Every T on an active object, as findComponents gives them but in no set order: read
+    // from the engine's lists of each class that can be a T, so a search every frame costs
+    // what the matches cost, not what the scene does.
+    template <class T>
+    std::vector<T*> liveComponents() const {
+        std::vector<T*> out;
+        std::vector<signed char>& can = classMatches_[&typeid(T)];
+        can.resize(classes_.size(), -1);
+        for (std::size_t i = 0; i < classes_.size(); ++i) {
+            if (can[i] == 0) continue;
+            for (Component* c : classes_[i].list) {
+                if (!c) continue;
+                if (can[i] < 0) can[i] = dynamic_cast<T*>(c) ? 1 : 0;
+                if (can[i] == 0) break;
+                if (!Object::isDying(*c) && !c->object_->destroyed_ &&
+                    c->object_->activeInHierarchy())
+                    out.push_back(static_cast<T*>(c));
+            }
+        }
+        return out;
+    }
     std::size_t objectCount() const;
     std::size_t componentCount() const { return components_.size() - deadComponents_; }
     // Those whose class has per-frame work: the ones the frame calls.
@@ -134,6 +157,15 @@ private:
     std::vector<Component*> perFrame_;
     std::size_t deadComponents_ = 0;
     std::size_t deadPerFrame_ = 0;
+    // The same components by concrete class, in the order the classes first joined.
+    struct ClassList {
+        std::vector<Component*> list;
+        std::size_t dead = 0;
+    };
+    std::vector<ClassList> classes_;
+    std::unordered_map<const std::type_info*, std::size_t> classIndex_;
+    // For each type asked for: whether each class is one (1), is not (0) or is not known yet.
+    mutable std::unordered_map<const std::type_info*, std::vector<signed char>> classMatches_;
     int walking_ = 0;  // per-frame calls or pause hooks under way
     std::vector<Ref<Component>> pendingFirstFrame_;
     std::vector<Ref<Object>> pendingDestroy_;

@@ -115,13 +115,9 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file) : file_(file
         // the last moments before it (normally well within a frame), and always
         // whole writes, never a damaged file. The rollback journal has no such
         // split, so without WAL every commit syncs itself as before.
-        const bool wal = pragmaText("PRAGMA journal_mode=WAL") == "wal";
-        if (wal) {
-            exec("PRAGMA synchronous=NORMAL");
-        } else {
-            Log::info("PreferenceStore: " + file.string() + " keeps a rollback journal");
-            exec("PRAGMA synchronous=FULL");
-        }
+        bool fresh = false;
+        const bool wal = WalCheckpointer::enableWal(db_, fresh);
+        if (!wal) Log::info("PreferenceStore: " + file.string() + " keeps a rollback journal");
         exec(
             "CREATE TABLE IF NOT EXISTS preferences ("
             " key TEXT PRIMARY KEY NOT NULL,"
@@ -144,6 +140,10 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file) : file_(file
         delete_ = prepare("DELETE FROM preferences WHERE key = ?1");
         deleteAll_ = prepare("DELETE FROM preferences");
         if (wal) checkpointer_ = std::make_unique<WalCheckpointer>(file);
+        if (fresh) {
+            WalCheckpointer::freshDone(db_);
+            checkpointer_->request();
+        }
     } catch (...) {
         for (sqlite3_stmt* stmt : {select_, upsert_, delete_, deleteAll_}) sqlite3_finalize(stmt);
         sqlite3_close(db_);
@@ -172,16 +172,6 @@ void PreferenceStore::exec(const char* sql) {
         sqlite3_free(error);
         throw PreferenceStoreError("preference file " + file_.string() + ": " + message);
     }
-}
-
-std::string PreferenceStore::pragmaText(const char* sql) {
-    sqlite3_stmt* stmt = prepare(sql);
-    std::string result;
-    if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0))
-        result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    int rc = sqlite3_finalize(stmt);
-    if (rc != SQLITE_OK) fail("not a usable database");
-    return result;
 }
 
 sqlite3_stmt* PreferenceStore::prepare(const char* sql) {
@@ -289,6 +279,13 @@ void PreferenceStore::deleteAll() {
     std::lock_guard lock(mutex_);
     StatementUse use(deleteAll_);
     runWrite(deleteAll_, "*", "deleting");
+}
+
+void PreferenceStore::flushBeforeClose() {
+    if (checkpointer_)
+        checkpointer_->requestLast();
+    else
+        flush();
 }
 
 void PreferenceStore::flush() {

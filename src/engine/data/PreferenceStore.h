@@ -50,6 +50,8 @@ public:
     // the file alone holds everything, power cut or not. Does not wait for the disk;
     // waitDurable does.
     void flush();
+    // The same, started at once, when the store is about to close (at exit).
+    void flushBeforeClose();
     // Blocks until every write and flush so far is safe from a power cut (tests, exit).
     void waitDurable();
 
@@ -67,7 +69,6 @@ private:
 
     sqlite3_stmt* prepare(const char* sql);
     void exec(const char* sql);
-    std::string pragmaText(const char* sql);
     // Steps a prepared write to completion; failures are logged, not thrown,
     // because the game carries on without its saves rather than stopping.
     void runWrite(sqlite3_stmt* stmt, std::string_view key, const char* what);

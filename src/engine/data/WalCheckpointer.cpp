@@ -30,6 +30,17 @@ void WalCheckpointer::request() {
     wake_.notify_one();
 }
 
+void WalCheckpointer::requestLast() {
+    {
+        std::lock_guard lock(mutex_);
+        ++requested_;
+        lastRequest_ = std::chrono::steady_clock::now();
+        urgent_ = true;
+        closing_ = true;
+    }
+    wake_.notify_one();
+}
+
 void WalCheckpointer::waitIdle() {
     std::unique_lock lock(mutex_);
     const std::uint64_t target = requested_;
@@ -55,15 +66,42 @@ void WalCheckpointer::run() {
             if (std::chrono::steady_clock::now() >= due) break;
             wake_.wait_until(lock, due);
         }
+        const bool last = stopping_ || closing_;
         urgent_ = false;
+        closing_ = false;
         const std::uint64_t target = requested_;
         lock.unlock();
-        const bool ok = checkpoint();
+        const bool ok = checkpoint(last);
         lock.lock();
         done_ = target;
         if (ok) ++completed_;
         served_.notify_all();
     }
+}
+
+bool WalCheckpointer::enableWal(sqlite3* db, bool& fresh) {
+    auto pragma = [db](const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        std::string value;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0))
+            value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+        return value;
+    };
+    fresh = pragma("PRAGMA page_count") == "0";
+    if (fresh) sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    if (pragma("PRAGMA journal_mode=WAL") != "wal") {
+        fresh = false;
+        sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        return false;
+    }
+    if (!fresh) sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    return true;
+}
+
+void WalCheckpointer::freshDone(sqlite3* db) {
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
 }
 
 bool WalCheckpointer::open() {
@@ -92,7 +130,7 @@ void WalCheckpointer::startNewLog() {
     sqlite3_exec(db_, write.c_str(), nullptr, nullptr, nullptr);
 }
 
-bool WalCheckpointer::checkpoint() {
+bool WalCheckpointer::checkpoint(bool last) {
     auto report = [&](const std::string& why) {
         // Once per failure streak; the commits themselves are still safe from a kill.
         if (!failing_) Log::warning("checkpoint of " + file_.string() + ": " + why);
@@ -107,7 +145,8 @@ bool WalCheckpointer::checkpoint() {
     if (rc != SQLITE_OK && rc != SQLITE_BUSY) return report(sqlite3_errmsg(db_));
     if (failing_) Log::info("checkpoint of " + file_.string() + " works again");
     failing_ = false;
-    if (rc == SQLITE_OK && logFrames > 0 && folded == logFrames) startNewLog();
+    // At the last fold the closing connection removes the log instead.
+    if (rc == SQLITE_OK && logFrames > 0 && folded == logFrames && !last) startNewLog();
     return rc == SQLITE_OK;
 }
 

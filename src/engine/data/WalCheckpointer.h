@@ -30,6 +30,9 @@ public:
     // Never blocks. Requests are gathered: the fold waits for a quiet moment (a
     // burst of writes is one fold), and never longer than maxDelay.
     void request();
+    // The last fold before the file closes, started at once, so that its syncs overlap
+    // the closing of other files; it starts no new log, which the close removes anyway.
+    void requestLast();
     // Blocks until every request made before the call has been served, at once.
     void waitIdle();
     // Checkpoints that ran to the end (the log was synced).
@@ -38,9 +41,17 @@ public:
     static constexpr std::chrono::milliseconds quiet{100};
     static constexpr std::chrono::milliseconds maxDelay{1000};
 
+    // Puts a connection that just opened its file into WAL mode with synchronous=NORMAL
+    // and returns true, or returns false where the file keeps a rollback journal. A file
+    // made just now is left unsynced (synchronous=OFF) until freshDone: a power cut can
+    // only cost it its empty schema, and its first syncs go to this thread rather than
+    // the start of the game.
+    static bool enableWal(sqlite3* db, bool& fresh);
+    static void freshDone(sqlite3* db);
+
 private:
     void run();
-    bool checkpoint();
+    bool checkpoint(bool last);
     bool open();
     void startNewLog();
 
@@ -54,6 +65,7 @@ private:
     std::uint64_t completed_ = 0;
     std::chrono::steady_clock::time_point lastRequest_;
     bool urgent_ = false;
+    bool closing_ = false;
     bool stopping_ = false;
     bool failing_ = false;
     std::thread worker_;

@@ -95,7 +95,7 @@ void FeedbackEffects::watchProps() {
     if (dt <= 0) return;  // paused: nothing falls
     watchTweened(dt);
     for (auto& [key, w] : watched_) w.seen = false;
-    for (engine::Rigidbody3D* body : engine().findComponents<engine::Rigidbody3D>()) {
+    for (engine::Rigidbody3D* body : engine().liveComponents<engine::Rigidbody3D>()) {
         if (body->object().layer() != propLayer || body->effectiveType() != engine::BodyType::Dynamic)
             continue;
         Watched& w = watched_[body];
@@ -127,7 +127,7 @@ void FeedbackEffects::watchTweened(float dt) {
     // Props moved by tween players (the older family's, and drops played as a
     // tween): their speed is how far they went this frame.
     std::unordered_map<const engine::TweenPlayer*, Tweened> seen;
-    for (engine::TweenPlayer* player : engine().findComponents<engine::TweenPlayer>()) {
+    for (engine::TweenPlayer* player : engine().liveComponents<engine::TweenPlayer>()) {
         engine::Object& o = player->object();
         const engine::Vec3 at = underside(o);
         Tweened now{at, 0, o.layer(), o.name()};

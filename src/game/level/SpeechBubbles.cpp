@@ -257,7 +257,7 @@ void SpeechBubbles::onFrame() {
     // The older levels' helper says hers on a source of its own, or keeps quiet
     // when the sound is off: it counts its lines either way.
     std::map<const AudioManager*, int> said;
-    for (AudioManager* helper : engine().findComponents<AudioManager>()) {
+    for (AudioManager* helper : engine().liveComponents<AudioManager>()) {
         const auto was = linesHeard_.find(helper);
         const int before = was == linesHeard_.end() ? 0 : was->second;
         if (helper->teacherLinesSaid() != before && inPlay())
@@ -268,7 +268,7 @@ void SpeechBubbles::onFrame() {
 
     // Everyone else who talks does it with a moving mouth (the neighbour's lip-sync).
     std::map<const engine::LipSync*, bool> heard;
-    for (engine::LipSync* lips : engine().findComponents<engine::LipSync>()) {
+    for (engine::LipSync* lips : engine().liveComponents<engine::LipSync>()) {
         const bool talking = lips->isPlaying();
         const auto was = lipsSpeaking_.find(lips);
         if (talking && (was == lipsSpeaking_.end() || !was->second) && inPlay())

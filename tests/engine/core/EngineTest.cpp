@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Registry.h"
 #include "support/LifecycleProbe.h"
 
@@ -209,6 +211,45 @@ TEST_F(EngineTest, SceneSearchesFollowTheTreeAndItsActiveFlags) {
     EXPECT_EQ(e.findComponents<SearchBase>(), (Found{inA, inC, inD}));
     root.setActive(false);
     EXPECT_TRUE(e.findComponents<SearchBase>().empty());
+}
+
+// The per-class lists find what the tree walk finds, through every way a component comes and
+// goes: inactive subtrees, a destroy still pending, a destroyed object, compacted gaps, and a
+// class first seen after the type was asked for.
+TEST_F(EngineTest, LiveComponentsMatchTheTreeSearch) {
+    auto same = [&] {
+        auto walk = e.findComponents<SearchBase>();
+        auto listed = e.liveComponents<SearchBase>();
+        std::sort(walk.begin(), walk.end());
+        std::sort(listed.begin(), listed.end());
+        return walk == listed;
+    };
+    Object& root = e.createObject("Root");
+    Object& hidden = e.createObject("Hidden", &root);
+    std::vector<Object*> kids;
+    for (int i = 0; i < 6; ++i) {
+        kids.push_back(&e.createObject("K" + std::to_string(i), i % 2 ? &hidden : &root));
+        kids.back()->addComponent<SearchBase>();
+        kids.back()->addComponent<SearchOther>();
+    }
+    hidden.setActive(false);
+    EXPECT_TRUE(same());
+    EXPECT_EQ(e.liveComponents<SearchBase>().size(), 3u);
+    kids[2]->addComponent<SearchDerived>();
+    EXPECT_TRUE(same());
+    EXPECT_EQ(e.liveComponents<SearchBase>().size(), 4u);
+    hidden.setActive(true);
+    EXPECT_TRUE(same());
+    e.destroy(*kids[0]);
+    e.destroy(*kids[3]->getComponent<SearchBase>());
+    EXPECT_TRUE(same()) << "a destroy still pending";
+    frames(1);
+    EXPECT_TRUE(same()) << "after the destroys and the lists' compaction";
+    EXPECT_EQ(e.liveComponents<SearchBase>().size(), 5u);
+    EXPECT_EQ(e.liveComponents<SearchOther>().size(), 5u);
+    e.destroy(root);
+    frames(1);
+    EXPECT_TRUE(e.liveComponents<SearchBase>().empty());
 }
 
 TEST(QuatTest, EulerAnglesRoundTripInto0To360) {

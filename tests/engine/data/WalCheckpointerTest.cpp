@@ -138,4 +138,32 @@ TEST_F(SyncCount, CommitsNeverSyncOnTheCallingThread) {
     EXPECT_EQ(events.count(), 4u);
 }
 
+// A first start creates both stores and a last write closes them, and still the calling thread
+// never waits for the disk: the fresh files' first syncs and the closing folds run on the
+// checkpointers' threads, side by side. What was written is all there when they open again.
+TEST_F(SyncCount, FreshStoresOpenAndCloseWithoutSyncingOnTheCallingThread) {
+    startCounting();
+    {
+        engine::PreferenceStore prefs(dir / "prefs.sqlite");
+        engine::AnalyticsEventStore events(
+            dir / "events.sqlite", engine::AnalyticsEventStore::OpenMode::CreateIfMissing);
+        prefs.setInt("CurrentLevel", 2);
+        engine::AnalyticsEvent e;
+        e.eventId = "id-1";
+        e.sessionId = "s";
+        e.kind = "progression";
+        e.identifier = "Complete:Mission1";
+        ASSERT_TRUE(events.append({e}));
+        prefs.flushBeforeClose();
+    }
+    EXPECT_EQ(watchedSyncs.load(), 0);
+    EXPECT_GT(otherSyncs.load(), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "prefs.sqlite-wal")) << "the close folds the log";
+    engine::PreferenceStore prefs(dir / "prefs.sqlite");
+    EXPECT_EQ(prefs.getInt("CurrentLevel", 0), 2);
+    engine::AnalyticsEventStore events(dir / "events.sqlite",
+                                       engine::AnalyticsEventStore::OpenMode::ExistingOnly);
+    EXPECT_EQ(events.count(), 1u);
+}
+
 }  // namespace
