@@ -134,6 +134,7 @@ std::unique_ptr<GameServices> GameServices::start(const GameOptions& o, std::str
         return nullptr;
     }
     no.permission = *perm;
+    no.savedByFlush = true;
     s->notifications_ = std::make_unique<engine::SimulatedNotifications>(no);
     engine::Services::setNotifications(s->notifications_.get());
     engine::SimulatedSimpleNotificationsOptions sn;
@@ -183,6 +184,7 @@ void GameServices::connect(engine::Engine& engine) {
 }
 
 void GameServices::afterFrame(double realTime) {
+    notifications_->flushSaves();
     analytics_->poll(realTime);
     consent_->poll(realTime);
     ads_->poll(realTime);

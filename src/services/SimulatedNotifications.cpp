@@ -259,8 +259,27 @@ void SimulatedNotifications::dropDelivered() {
                   [t](const Scheduled& s) { return !nextFire(s.notification, t); });
 }
 
+SimulatedNotifications::~SimulatedNotifications() {
+    flushSaves();
+}
+
+void SimulatedNotifications::flushSaves() {
+    std::lock_guard lock(mutex_);
+    if (unsaved_) write();
+}
+
 void SimulatedNotifications::save() {
     if (file_.empty()) return;
+    // A start schedules a week of reminders in one frame: one file write, not ten.
+    if (options_.savedByFlush) {
+        unsaved_ = true;
+        return;
+    }
+    write();
+}
+
+void SimulatedNotifications::write() {
+    unsaved_ = false;
     json channels = json::array();
     for (const auto& c : records_.channels) channels.push_back(toJson(c));
     json scheduled = json::array();

@@ -31,6 +31,10 @@ struct SimulatedNotificationsOptions {
     Permission permission = Permission::GrantedOnRequest;
     // Empty: the system clock.
     WallClock clock;
+    // False: each call rewrites the file before it returns. True: the calls change the records
+    // and flushSaves() writes them once (the game calls it after each frame), so a killed
+    // process leaves the file as it was after the last whole frame.
+    bool savedByFlush = false;
 
     // "granted", "grantedOnRequest" or "refused"; nothing for any other name.
     static std::optional<Permission> permissionNamed(std::string_view name);
@@ -59,6 +63,8 @@ public:
     };
 
     explicit SimulatedNotifications(SimulatedNotificationsOptions options = {});
+    // Writes what flushSaves has not written yet.
+    ~SimulatedNotifications() override;
 
     bool hasPermission(const std::string& permission) const override;
     void requestPermission(const std::string& permission) override;
@@ -75,6 +81,8 @@ public:
     // True once the player has answered no (in this run or an earlier one).
     bool permissionRefused() const;
     std::filesystem::path recordFile() const;
+    // Writes the records if a call changed them since the last save.
+    void flushSaves();
 
     // The file's records (all of them, delivered or not); nothing when it does not exist,
     // nothing with the reason in error when it is unreadable.
@@ -85,6 +93,7 @@ public:
 private:
     void dropDelivered();
     void save();
+    void write();
 
     const SimulatedNotificationsOptions options_;
     const std::filesystem::path file_;
@@ -92,6 +101,7 @@ private:
     bool granted_;
     int permissionRequests_ = 0;
     Records records_;
+    bool unsaved_ = false;
 };
 
 }  // namespace engine

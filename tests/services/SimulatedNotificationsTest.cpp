@@ -151,6 +151,37 @@ TEST_F(SimulatedNotificationsTest, CancelAllClearsTheScheduleOnDiskToo) {
     EXPECT_EQ(s->channels().size(), 1u);  // channels are not notifications
 }
 
+// Saved by flush, a frame's calls reach the file together: a process killed before the flush
+// leaves it as the last whole frame did, and closing the service writes what is left.
+TEST_F(SimulatedNotificationsTest, SavedByFlushWritesAFramesCallsOnce) {
+    SimulatedNotificationsOptions o;
+    o.dataDirectory = dir.path();
+    o.permission = Permission::Granted;
+    o.clock = [this] { return now; };
+    o.savedByFlush = true;
+    const auto file = dir / SimulatedNotifications::fileName;
+    auto pendingOnDisk = [&] {
+        std::string error;
+        auto records = SimulatedNotifications::readFile(file, error);
+        return records ? records->scheduled.size() : 0u;
+    };
+    {
+        SimulatedNotifications s(o);
+        s.registerNotificationChannel(channel("c"));
+        s.sendNotification(at(kStart + 2h, "one"), "c");
+        s.sendNotification(at(kStart + 26h, "two"), "c");
+        EXPECT_FALSE(std::filesystem::exists(file)) << "nothing written before the flush";
+        s.flushSaves();
+        EXPECT_EQ(pendingOnDisk(), 2u);
+        const auto written = std::filesystem::last_write_time(file);
+        s.flushSaves();
+        EXPECT_EQ(std::filesystem::last_write_time(file), written) << "unchanged: not written";
+        s.cancelAllNotifications();
+        EXPECT_EQ(pendingOnDisk(), 2u);
+    }
+    EXPECT_EQ(pendingOnDisk(), 0u) << "the close wrote the cancel";
+}
+
 TEST_F(SimulatedNotificationsTest, RepeatingNotificationStaysPendingWithItsNextFire) {
     auto s = open();
     s->registerNotificationChannel(channel("c"));

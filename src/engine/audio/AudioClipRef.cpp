@@ -31,9 +31,9 @@ bool FieldCodec<AudioClipRef>::read(const json& j, const JsonPointer& p, LoadCon
     }
     std::string path = j.get<std::string>();
     // Without a data folder (a document built in memory) there is nothing to check against.
-    if (!ctx.dataRoot.empty()) {
+    if (ctx.dataFolder) {
         std::string error;
-        if (!AudioClips(ctx.dataRoot).resolve(path, error)) {
+        if (!AudioClips::resolveIn(*ctx.dataFolder, path, error)) {
             ctx.error(p, error);
             return false;
         }

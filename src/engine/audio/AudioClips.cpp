@@ -8,59 +8,42 @@
 namespace fs = std::filesystem;
 
 namespace engine {
-namespace {
-
-bool inside(const fs::path& root, const fs::path& file) {
-    std::error_code ec;
-    fs::path real = fs::weakly_canonical(file, ec);
-    if (ec) return false;
-    fs::path rel = real.lexically_relative(root);
-    return !rel.empty() && *rel.begin() != "..";
-}
-
-}  // namespace
-
 AudioClips::AudioClips(fs::path dataRoot, AudioBackend* decoder) : decoder_(decoder) {
     setRoot(std::move(dataRoot));
 }
 
 void AudioClips::setRoot(fs::path dataRoot) {
-    std::error_code ec;
-    fs::path canonical = dataRoot.empty() ? dataRoot : fs::weakly_canonical(dataRoot, ec);
-    root_ = ec ? dataRoot : canonical;
+    folder_.setRoot(dataRoot);
     cache_.clear();
 }
 
 std::optional<fs::path> AudioClips::resolve(std::string_view gamePath, std::string& error) const {
+    return resolveIn(folder_, gamePath, error);
+}
+
+std::optional<fs::path> AudioClips::resolveIn(const DataFolder& folder, std::string_view gamePath,
+                                              std::string& error) {
     const std::string quoted = "'" + std::string(gamePath) + "'";
-    if (gamePath.empty()) {
-        error = "empty audio clip path";
+    if (auto problem = DataFolder::check(gamePath); problem != DataFolder::PathProblem::None) {
+        error = DataFolder::describe(problem, "audio clip path", gamePath);
         return std::nullopt;
     }
-    fs::path rel(gamePath);
-    if (rel.is_absolute() || rel.has_root_name() || gamePath.front() == '/' ||
-        gamePath.find('\\') != std::string_view::npos) {
-        error = "audio clip path " + quoted + " must be relative to the data folder";
-        return std::nullopt;
-    }
-    for (auto& part : rel)
-        if (part == "..") {
-            error = "audio clip path " + quoted + " leaves the data folder";
-            return std::nullopt;
-        }
+    const fs::path rel(gamePath);
+    const fs::path& root = folder.root();
     std::vector<fs::path> candidates;
     if (rel.extension() == ".wav" || rel.extension() == ".ogg") {
-        candidates.push_back(root_ / rel);
+        candidates.push_back(root / rel);
     } else {
-        candidates.push_back(fs::path(root_ / rel) += ".wav");
-        candidates.push_back(fs::path(root_ / rel) += ".ogg");
+        candidates.push_back(fs::path(root / rel) += ".wav");
+        candidates.push_back(fs::path(root / rel) += ".ogg");
     }
     for (auto& file : candidates) {
         std::error_code ec;
         if (!fs::is_regular_file(file, ec)) continue;
         // A link inside data/ must not lead outside it either.
-        if (!inside(root_, file)) {
-            error = "audio clip path " + quoted + " leaves the data folder";
+        if (!folder.staysInside(file)) {
+            error = DataFolder::describe(DataFolder::PathProblem::LeavesFolder, "audio clip path",
+                                         gamePath);
             return std::nullopt;
         }
         return file;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/util/DataFolder.h"
 
 namespace engine {
 
@@ -19,7 +20,7 @@ class AudioClips {
 public:
     explicit AudioClips(std::filesystem::path dataRoot = {}, AudioBackend* decoder = nullptr);
 
-    const std::filesystem::path& root() const { return root_; }
+    const std::filesystem::path& root() const { return folder_.root(); }
     void setRoot(std::filesystem::path dataRoot);
     // Decodes what is not WAV; may be null.
     void setDecoder(AudioBackend* decoder) { decoder_ = decoder; }
@@ -29,13 +30,16 @@ public:
     // The file behind a game path; refuses absolute paths and paths that leave the data folder.
     std::optional<std::filesystem::path> resolve(std::string_view gamePath,
                                                  std::string& error) const;
+    static std::optional<std::filesystem::path> resolveIn(const DataFolder& folder,
+                                                          std::string_view gamePath,
+                                                          std::string& error);
     std::size_t loadedCount() const;
     void clear() { cache_.clear(); }
 
 private:
     std::shared_ptr<const AudioClip> load(std::string_view gamePath, std::string& error) const;
 
-    std::filesystem::path root_;
+    DataFolder folder_;
     AudioBackend* decoder_;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> cache_;
 };

@@ -35,40 +35,21 @@ DataLoader::DataLoader(fs::path root) {
 }
 
 void DataLoader::setRoot(fs::path root) {
-    std::error_code ec;
-    root_ = root.empty() ? root : fs::weakly_canonical(root, ec);
-    if (ec) root_ = root;
+    folder_.setRoot(root);
     cache_.clear();
 }
 
 std::optional<fs::path> DataLoader::resolve(std::string_view gamePath, std::string& error) const {
-    if (gamePath.empty()) {
-        error = "empty data path";
+    if (auto problem = DataFolder::check(gamePath); problem != DataFolder::PathProblem::None) {
+        error = DataFolder::describe(problem, "data path", gamePath);
         return std::nullopt;
     }
-    fs::path rel(gamePath);
-    if (rel.is_absolute() || rel.has_root_name() || gamePath.front() == '/' ||
-        gamePath.find('\\') != std::string_view::npos) {
-        error = "data path '" + std::string(gamePath) + "' must be relative to the data folder";
-        return std::nullopt;
-    }
-    for (auto& part : rel)
-        if (part == "..") {
-            error = "data path '" + std::string(gamePath) + "' leaves the data folder";
-            return std::nullopt;
-        }
-    fs::path file = root_ / rel;
+    fs::path file = root() / fs::path(gamePath);
     if (file.extension() != ".json") file += ".json";
     // A link inside data/ must not lead outside it either.
-    std::error_code ec;
-    fs::path real = fs::weakly_canonical(file, ec);
-    if (!ec) {
-        // Component by component, so that a sibling folder like data2/ does not pass.
-        auto [rootEnd, realIt] = std::mismatch(root_.begin(), root_.end(), real.begin(), real.end());
-        if (rootEnd != root_.end()) {
-            error = "data path '" + std::string(gamePath) + "' leaves the data folder";
-            return std::nullopt;
-        }
+    if (!folder_.staysInside(file)) {
+        error = DataFolder::describe(DataFolder::PathProblem::LeavesFolder, "data path", gamePath);
+        return std::nullopt;
     }
     return file;
 }
@@ -128,7 +109,8 @@ bool parseFile(const fs::path& file, const std::string& label, nlohmann::json& o
             {label, "", fs::exists(file, ec) ? "not a regular file" : "file not found"});
         return false;
     }
-    if (auto size = fs::file_size(file, ec); !ec && size > kMaxFileBytes) {
+    const auto size = fs::file_size(file, ec);
+    if (!ec && size > kMaxFileBytes) {
         errors.push_back({label, "", "file larger than " + std::to_string(kMaxFileBytes >> 20) +
                                          " MB"});
         return false;
@@ -138,7 +120,12 @@ bool parseFile(const fs::path& file, const std::string& label, nlohmann::json& o
         errors.push_back({label, "", "file not found"});
         return false;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In one read; whatever the file grew by since, after it.
+    std::string text(ec ? 0 : size, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    in.clear();
+    text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (text.size() > kMaxFileBytes) {
         errors.push_back({label, "", "file too large"});
         return false;
@@ -191,7 +178,7 @@ struct DataLoader::Build {
         ctx.file = file;
         ctx.root = root;
         ctx.sceneRoots = sceneRoots;
-        ctx.dataRoot = loader.root();
+        ctx.dataFolder = loader.root().empty() ? nullptr : &loader.folder_;
         return ctx;
     }
 

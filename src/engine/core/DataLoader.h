@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/DataError.h"
+#include "engine/util/DataFolder.h"
 #include "engine/core/LoadContext.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ class DataLoader {
 public:
     explicit DataLoader(std::filesystem::path root);
 
-    const std::filesystem::path& root() const { return root_; }
+    const std::filesystem::path& root() const { return folder_.root(); }
     void setRoot(std::filesystem::path root);
 
     // The file behind a game path; refuses absolute paths and paths that leave the data folder.
@@ -52,7 +53,7 @@ private:
     std::function<const std::vector<Object*>*(std::string_view)> authoringScenes_;
     bool authoringChecks_ = false;
     struct Build;
-    std::filesystem::path root_;
+    DataFolder folder_;
     std::map<std::string, nlohmann::json, std::less<>> cache_;
 };
 

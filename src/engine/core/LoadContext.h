@@ -11,6 +11,7 @@
 namespace engine {
 
 class Component;
+class DataFolder;
 class Object;
 
 // Resolves another path from the same root as the reference being fixed up.
@@ -41,8 +42,9 @@ public:
     std::vector<Object*>* sceneRoots = nullptr;
     Component* owner = nullptr;
     std::string field;
-    // The data folder being loaded from, for fields that name other data files.
-    std::filesystem::path dataRoot;
+    // The data folder being loaded from, for fields that name other data files; null for a
+    // document built in memory.
+    const DataFolder* dataFolder = nullptr;
 
     void error(const std::string& pointer, const std::string& message) {
         errors_.push_back({file, pointer, message});

@@ -9,6 +9,16 @@
 namespace engine {
 
 Camera* Camera::main(Engine& engine) {
+    // Asked many times a frame: the cameras' own list first. Only where several are tagged
+    // does the tree's order choose, as the walk below does.
+    Camera* only = nullptr;
+    int tagged = 0;
+    for (Camera* c : engine.liveComponents<Camera>())
+        if (c->isActiveAndEnabled() && c->object().tag() == kMainCameraTag) {
+            only = c;
+            ++tagged;
+        }
+    if (tagged <= 1) return only;
     for (Object* o : engine.findAllWithTag(kMainCameraTag))
         for (Camera* c : o->getComponents<Camera>())
             if (c->isActiveAndEnabled()) return c;
