@@ -14,6 +14,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
@@ -52,7 +53,16 @@ fs::path writeTemplate(int count) {
 
 // With restingOthers the scene's others are pieces without bodies, so what is left of a
 // growth is the building itself rather than the caches a busy step leaves cold.
-void Instantiate(benchmark::State& state, bool cold, bool restingOthers = false) {
+// What a physics step of many bodies does to the caches between two builds, without the bodies:
+// the same bytes read, so what the next build pays for cold caches shows on its own.
+void evictCaches() {
+    static std::vector<char> junk(8u << 20);
+    for (std::size_t i = 0; i < junk.size(); i += 64) junk[i] = static_cast<char>(junk[i] + 1);
+    benchmark::DoNotOptimize(junk.data());
+}
+
+void Instantiate(benchmark::State& state, bool cold, bool restingOthers = false,
+                 bool evicted = false) {
     const int count = static_cast<int>(state.range(0));
     fs::path dir = writeTemplate(count);
     {
@@ -75,6 +85,7 @@ void Instantiate(benchmark::State& state, bool cold, bool restingOthers = false)
             e.destroy(*o);
             e.frame(1.0f / 60);
             if (cold) e.loader().clearCache();
+            if (evicted) evictCaches();
             state.ResumeTiming();
         }
     }
@@ -123,5 +134,7 @@ BENCHMARK_CAPTURE(Instantiate, LevelLikeObjects/Warm, false)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Instantiate, LevelLikeObjects/WarmBesideResting, false, true)
     ->Args({100, 0})->Args({100, 2000})->Args({500, 2000})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Instantiate, LevelLikeObjects/WarmAfterEviction, false, false, true)
+    ->Args({100, 0})->Args({500, 0})->Args({2000, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Instantiate, LevelLikeObjects/Cold, true)
     ->Args({500, 0})->Unit(benchmark::kMillisecond);

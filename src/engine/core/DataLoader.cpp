@@ -197,9 +197,25 @@ struct DataLoader::Build {
 
 namespace {
 
-const std::set<std::string, std::less<>> kObjectKeys = {
-    "name",  "tag",        "layer",    "active",   "position", "rotation",
-    "scale", "components", "children", "template", "overrides"};
+enum class ObjectKey {
+    Name, Tag, Layer, Active, Position, Rotation, Scale, Components, Children, Template,
+    Overrides, Path, Unknown
+};
+
+// Compared as views, so a key of another length costs one comparison of sizes.
+ObjectKey objectKey(std::string_view key) {
+    using namespace std::string_view_literals;
+    static constexpr std::pair<std::string_view, ObjectKey> keys[] = {
+        {"name"sv, ObjectKey::Name},           {"tag"sv, ObjectKey::Tag},
+        {"layer"sv, ObjectKey::Layer},         {"active"sv, ObjectKey::Active},
+        {"position"sv, ObjectKey::Position},   {"rotation"sv, ObjectKey::Rotation},
+        {"scale"sv, ObjectKey::Scale},         {"components"sv, ObjectKey::Components},
+        {"children"sv, ObjectKey::Children},   {"template"sv, ObjectKey::Template},
+        {"overrides"sv, ObjectKey::Overrides}, {"path"sv, ObjectKey::Path}};
+    for (auto& [name, k] : keys)
+        if (name == key) return k;
+    return ObjectKey::Unknown;
+}
 
 Object* resolvePath(Object* root, std::vector<Object*>* sceneRoots, const std::string& path) {
     if (root) return root->findChild(path);
@@ -276,17 +292,18 @@ void DataLoader::Build::applyKeys(Object& o, const json& j, const JsonPointer& p
                                   std::vector<Object*>* sceneRoots) {
     for (auto& [key, v] : j.items()) {
         const JsonPointer p = ptr.child(key);
-        if (!kObjectKeys.contains(key) && key != "path") {
+        const ObjectKey k = objectKey(key);
+        if (k == ObjectKey::Unknown) {
             ctx.error(p, "unknown key '" + key + "'");
             continue;
         }
-        if (key == "name") {
+        if (k == ObjectKey::Name) {
             std::string name;
             if (FieldCodec<std::string>::read(v, p, ctx, name)) o.setName(name);
-        } else if (key == "tag") {
+        } else if (k == ObjectKey::Tag) {
             std::string tag;
             if (FieldCodec<std::string>::read(v, p, ctx, tag)) o.setTag(tag);
-        } else if (key == "layer") {
+        } else if (k == ObjectKey::Layer) {
             int layer = 0;
             if (FieldCodec<int>::read(v, p, ctx, layer)) {
                 if (layer < 0 || layer > 31)
@@ -294,29 +311,29 @@ void DataLoader::Build::applyKeys(Object& o, const json& j, const JsonPointer& p
                 else
                     o.setLayer(layer);
             }
-        } else if (key == "active") {
+        } else if (k == ObjectKey::Active) {
             bool a = true;
             if (FieldCodec<bool>::read(v, p, ctx, a)) o.activeSelf_ = a;
-        } else if (key == "position") {
+        } else if (k == ObjectKey::Position) {
             Vec3 pos;
             if (FieldCodec<Vec3>::read(v, p, ctx, pos)) o.transform().setLocalPosition(pos);
-        } else if (key == "rotation") {
+        } else if (k == ObjectKey::Rotation) {
             Quat q;
             if (FieldCodec<Quat>::read(v, p, ctx, q)) o.transform().setLocalRotation(q);
-        } else if (key == "scale") {
+        } else if (k == ObjectKey::Scale) {
             Vec3 s;
             if (FieldCodec<Vec3>::read(v, p, ctx, s)) {
                 if (!v.is_array() || v.size() < 3) s.z = 1;
                 o.transform().setLocalScale(s);
             }
-        } else if (key == "components") {
+        } else if (k == ObjectKey::Components) {
             if (!v.is_array()) {
                 ctx.error(p, "expected an array of components");
                 continue;
             }
             for (std::size_t i = 0; i < v.size(); ++i)
                 applyComponent(o, v[i], p.index(i), ctx, isInstance);
-        } else if (key == "children") {
+        } else if (k == ObjectKey::Children) {
             if (!v.is_array()) {
                 ctx.error(p, "expected an array of objects");
                 continue;
@@ -327,7 +344,7 @@ void DataLoader::Build::applyKeys(Object& o, const json& j, const JsonPointer& p
                 child->parent_ = &o;
                 o.children_.push_back(std::move(child));
             }
-        } else if (key == "overrides") {
+        } else if (k == ObjectKey::Overrides) {
             if (!isInstance) {
                 ctx.error(p, "overrides belong to a template instance");
                 continue;
@@ -343,9 +360,9 @@ void DataLoader::Build::applyKeys(Object& o, const json& j, const JsonPointer& p
                     ctx.error(op, "an override needs the \"path\" of the object it changes");
                     continue;
                 }
-                for (auto& [k, x] : ov.items())
-                    if (k == "children" || k == "template" || k == "overrides")
-                        ctx.error(op.child(k), "an override cannot set '" + k + "'");
+                for (auto& [set, x] : ov.items())
+                    if (set == "children" || set == "template" || set == "overrides")
+                        ctx.error(op.child(set), "an override cannot set '" + set + "'");
                 Object* target = o.findChild(ov["path"].get<std::string>());
                 if (!target) {
                     ctx.error(op.child("path"),
@@ -399,10 +416,11 @@ void DataLoader::Build::applyComponent(Object& o, const json& j, const JsonPoint
     // The fields' context is this one with the owner set, put back as it was afterwards.
     Component* const outerOwner = ctx.owner;
     std::string outerField = std::move(ctx.field);
+    using namespace std::string_view_literals;
     for (auto& [key, v] : j.items()) {
-        if (key == "type") continue;
+        if (std::string_view(key) == "type"sv) continue;
         const JsonPointer p = ptr.child(key);
-        if (key == "enabled") {
+        if (std::string_view(key) == "enabled"sv) {
             ctx.owner = outerOwner;
             bool en = true;
             if (FieldCodec<bool>::read(v, p, ctx, en)) target->enabled_ = en;

@@ -80,7 +80,8 @@ const ComponentType& Registry::built(std::type_index type) {
     d->build(*this, *t, d->describe);
     ComponentType* raw = t.get();
     byType_[type] = raw;
-    types_[d->name] = std::move(t);
+    auto placed = types_.insert_or_assign(d->name, std::move(t)).first;
+    byName_[placed->first] = raw;
     return *raw;
 }
 
@@ -89,8 +90,8 @@ void Registry::buildAll() {
 }
 
 const ComponentType* Registry::find(std::string_view name) const {
-    auto it = types_.find(name);
-    return it == types_.end() ? nullptr : it->second.get();
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 const ComponentType* Registry::find(std::type_index type) const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -364,8 +365,11 @@ private:
     Registry() = default;
     void buildAll();
 
+    // In name order for listings; the two hashed indexes serve the loader's lookups, one per
+    // component it builds, in constant time.
     std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> types_;
-    std::map<std::type_index, ComponentType*> byType_;
+    std::unordered_map<std::string_view, ComponentType*> byName_;  // views types_'s keys
+    std::unordered_map<std::type_index, ComponentType*> byType_;
     std::map<std::type_index, bool> building_;
 };
 
