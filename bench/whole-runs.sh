@@ -1,7 +1,8 @@
 #!/bin/sh
 # Whole-process figures with public tools: start-up (--help, a headless start,
-# a window start under Xvfb with its peak memory) and headless level runs as a
-# multiple of real time. Medians of RUNS runs, pinned to one core.
+# a window start under Xvfb with its peak memory) and headless runs of levels 1 to 3 and
+# of the whole game on a fresh data directory, as multiples of real time. Medians of RUNS
+# runs, pinned to one core.
 #
 #   bench/whole-runs.sh [BINARY] [RUNS] [CORE]
 set -eu
@@ -13,10 +14,17 @@ trap 'rm -rf "$data"; [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true' EX
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
-# Prints "wall_seconds peak_kb" of one run; the run's own output goes to $data/out.
+# This shell and everything it starts run on the one core.
+taskset -cp "$core" $$ >/dev/null
+
+# Prints "wall_seconds peak_kb" of one run; the run's own output goes to $data/out. The wall
+# time is read from the clock in nanoseconds (time(1) rounds to 10 ms, the length of a level
+# run); the peak comes from time(1).
 timed() {
-    /usr/bin/time -f '%e %M' -o "$data/time" taskset -c "$core" "$@" >"$data/out" 2>&1 || true
-    cat "$data/time"
+    start=$(date +%s%N)
+    /usr/bin/time -f '%M' -o "$data/time" "$@" >"$data/out" 2>&1 || true
+    end=$(date +%s%N)
+    echo "$start $end $(cat "$data/time")" | awk '{printf "%.4f %d\n", ($2 - $1) / 1e9, $3}'
 }
 
 figure() {
@@ -25,7 +33,7 @@ figure() {
     for _ in $(seq "$runs"); do
         timed "$@" | { read -r wall peak; echo "$wall" >>"$data/walls"; echo "$peak" >>"$data/peaks"; }
     done
-    printf '%-34s wall %6.3f s   peak %6d KB\n' "$name" "$(median <"$data/walls")" "$(median <"$data/peaks")"
+    printf '%-34s wall %7.4f s   peak %6d KB\n' "$name" "$(median <"$data/walls")" "$(median <"$data/peaks")"
 }
 
 figure "--help" "$bin" --help
@@ -41,6 +49,17 @@ for level in 1 2 3; do
     done
     printf '%-34s %6.1fx real time\n' "level $level run" "$(median <"$data/factors")"
 done
+# All twenty-nine levels in one process, from a fresh install's consent form to the end.
+"$bin" whole-game-script >"$data/whole-game.txt"
+: >"$data/factors"
+for _ in $(seq "$runs"); do
+    rm -rf "$data/d"
+    wall=$(timed "$bin" --headless --quiet --script "$data/whole-game.txt" --data-dir "$data/d" |
+        cut -d' ' -f1)
+    game=$(sed -n 's/.*(\([0-9.]*\) s of game time).*/\1/p' "$data/out")
+    echo "$game $wall" | awk '{printf "%.1f\n", $1 / $2}' >>"$data/factors"
+done
+printf '%-34s %6.1fx real time\n' "whole game (29 levels)" "$(median <"$data/factors")"
 if [ -z "${NO_WINDOW:-}" ] && command -v Xvfb >/dev/null; then
     Xvfb :97 -screen 0 1280x1024x24 >/dev/null 2>&1 &
     xvfb=$!
