@@ -17,6 +17,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # A copy, so that a rebuild during the run does not pull the binary from under it.
 cp "build/$preset/prankhouse" "$work/prankhouse"
+# The window module goes beside it: the scenarios take screenshots.
+cp "build/$preset/prankhouse-window.so" "$work/prankhouse-window.so"
 binary="$work/prankhouse"
 
 q() { sqlite3 -batch -noheader "$@" 2>/dev/null || true; }
