@@ -28,9 +28,11 @@ std::optional<std::tm> localParts(engine::WallTime time) {
 
 // Nothing when the clock cannot hold the time.
 std::optional<engine::WallTime> fromTimeT(std::time_t t) {
+    // Compared as seconds: a 32-bit time_t (the web build's) can never pass the limit.
     constexpr auto limit =
-        std::chrono::duration_cast<std::chrono::seconds>(engine::WallTime::duration::max()).count();
-    if (t == static_cast<std::time_t>(-1) || t > limit || t < -limit) return std::nullopt;
+        std::chrono::duration_cast<std::chrono::seconds>(engine::WallTime::duration::max());
+    const std::chrono::seconds at{t};
+    if (t == static_cast<std::time_t>(-1) || at > limit || at < -limit) return std::nullopt;
     return std::chrono::system_clock::from_time_t(t);
 }
 
