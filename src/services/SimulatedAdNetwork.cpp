@@ -61,7 +61,7 @@ void SimulatedAdNetwork::load(AdFormat format, const std::string& unitId,
                               const AdRequest& request, FullScreenLoadHandler onLoaded) {
     std::lock_guard lock(mutex_);
     record(format, unitId, request);
-    pendingLoads_.push_back({format, unitId, now_, std::move(onLoaded)});
+    pendingLoads_.push_back({format, unitId, request.nonPersonalised, now_, std::move(onLoaded)});
 }
 
 void SimulatedAdNetwork::record(AdFormat format, const std::string& unitId,
@@ -105,17 +105,27 @@ void SimulatedAdNetwork::setUnityConsentMetaData(const std::string& key, bool va
 }
 
 void SimulatedAdNetwork::setAppLovinHasUserConsent(bool consent) {
-    std::lock_guard lock(mutex_);
-    consent_.appLovinHasUserConsent = consent;
-    ++consent_.sent;
-    Log::info(std::string("ads: AppLovin has-user-consent = ") + (consent ? "true" : "false"));
+    recordConsent(consent_.appLovinHasUserConsent, "AppLovin has-user-consent", consent);
 }
 
 void SimulatedAdNetwork::setIronSourceConsent(bool consent) {
+    recordConsent(consent_.ironSourceConsent, "IronSource consent", consent);
+}
+
+void SimulatedAdNetwork::setTapjoyUserConsent(bool consent) {
+    recordConsent(consent_.tapjoyUserConsent, "Tapjoy user consent", consent);
+}
+
+void SimulatedAdNetwork::setPangleConsent(bool consent) {
+    recordConsent(consent_.pangleConsent, "Pangle consent", consent);
+}
+
+void SimulatedAdNetwork::recordConsent(std::optional<bool>& signal, const char* name,
+                                       bool consent) {
     std::lock_guard lock(mutex_);
-    consent_.ironSourceConsent = consent;
+    signal = consent;
     ++consent_.sent;
-    Log::info(std::string("ads: IronSource consent = ") + (consent ? "true" : "false"));
+    Log::info(std::string("ads: ") + name + " = " + (consent ? "true" : "false"));
 }
 
 SimulatedAdNetwork::ConsentSignals SimulatedAdNetwork::consentSignals() const {
@@ -230,6 +240,7 @@ void SimulatedAdNetwork::advanceLoads(std::vector<Delivery>& out) {
             AdState& state = ads_[id];
             state.format = it->format;
             state.unitId = it->unitId;
+            state.nonPersonalised = it->nonPersonalised;
             state.response = newResponse(it->format);
             state.expiresAt = *now_ + settings_.format(it->format).expirySeconds;
             state.handle = ad;
@@ -390,6 +401,7 @@ void SimulatedAdNetwork::show(std::uint64_t adId) {
     ShowState show;
     show.info.format = s.format;
     show.info.unitId = s.unitId;
+    show.info.nonPersonalised = s.nonPersonalised;
     show.info.adapterClassName = s.response.mediationAdapterClassName;
     show.info.lengthSeconds = settings_.format(s.format).lengthSeconds;
     show.ad = std::move(ad);

@@ -35,6 +35,8 @@ public:
         AdFormat format = AdFormat::Interstitial;  // Banner: the page opened by a banner tap
         std::string unitId;
         std::string adapterClassName;
+        // As the advert's request asked.
+        bool nonPersonalised = false;
         bool opened = false;  // the opened report has gone out
         double secondsShown = 0.0;
         double lengthSeconds = 0.0;
@@ -56,6 +58,8 @@ public:
         std::map<std::string, bool> unityMetaData;
         std::optional<bool> appLovinHasUserConsent;
         std::optional<bool> ironSourceConsent;
+        std::optional<bool> tapjoyUserConsent;
+        std::optional<bool> pangleConsent;
         // Every signal the game sent, in order.
         int sent = 0;
     };
@@ -85,6 +89,8 @@ public:
     void setUnityConsentMetaData(const std::string& key, bool value);
     void setAppLovinHasUserConsent(bool consent);
     void setIronSourceConsent(bool consent);
+    void setTapjoyUserConsent(bool consent);
+    void setPangleConsent(bool consent);
     ConsentSignals consentSignals() const;
     // Every load request, banners included, in order.
     std::vector<RequestRecord> requests() const;
@@ -125,6 +131,8 @@ public:
 private:
     explicit SimulatedAdNetwork(SimulatedAdsSettings settings);
 
+    void recordConsent(std::optional<bool>& signal, const char* name, bool consent);
+
     struct PendingInit {
         std::optional<double> startedAt;
         AdsService::InitializationHandler onComplete;
@@ -132,12 +140,14 @@ private:
     struct PendingLoad {
         AdFormat format;
         std::string unitId;
+        bool nonPersonalised = false;
         std::optional<double> startedAt;
         FullScreenLoadHandler onLoaded;
     };
     struct AdState {
         AdFormat format;
         std::string unitId;
+        bool nonPersonalised = false;
         AdResponseInfo response;
         double expiresAt = 0.0;
         bool shown = false;

@@ -76,6 +76,14 @@ void SimulatedAds::setIronSourceConsent(bool consent) {
     network_->setIronSourceConsent(consent);
 }
 
+void SimulatedAds::setTapjoyUserConsent(bool consent) {
+    network_->setTapjoyUserConsent(consent);
+}
+
+void SimulatedAds::setPangleConsent(bool consent) {
+    network_->setPangleConsent(consent);
+}
+
 void SimulatedAds::poll(double realTimeSeconds) {
     using Kind = SimulatedAdNetwork::Delivery::Kind;
     for (SimulatedAdNetwork::Delivery& d : network_->advance(realTimeSeconds)) {

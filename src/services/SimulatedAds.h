@@ -53,6 +53,8 @@ public:
     void setUnityConsentMetaData(const std::string& key, bool value) override;
     void setAppLovinHasUserConsent(bool consent) override;
     void setIronSourceConsent(bool consent) override;
+    void setTapjoyUserConsent(bool consent) override;
+    void setPangleConsent(bool consent) override;
 
     // Main thread, once per frame, with real seconds since start.
     void poll(double realTimeSeconds);

@@ -55,6 +55,13 @@ int SimulatedSimpleNotifications::sendWithAppIcon(std::chrono::seconds delay,
     return id;
 }
 
+void SimulatedSimpleNotifications::cancel(int id) {
+    std::lock_guard lock(mutex_);
+    if (std::erase_if(records_.scheduled, [id](const Scheduled& s) { return s.id == id; }) == 0)
+        return;
+    save();
+}
+
 WallTime SimulatedSimpleNotifications::now() const {
     return options_.clock ? options_.clock() : std::chrono::system_clock::now();
 }

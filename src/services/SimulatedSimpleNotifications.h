@@ -19,7 +19,7 @@ struct SimulatedSimpleNotificationsOptions {
 };
 
 // The one-call notification service without a device. What it schedules is kept in the data
-// directory until it fires; nothing cancels it.
+// directory until it fires or is cancelled.
 class SimulatedSimpleNotifications final : public SimpleNotificationService {
 public:
     static constexpr const char* fileName = "simple-notifications.json";
@@ -47,6 +47,7 @@ public:
     int sendWithAppIcon(std::chrono::seconds delay, const std::string& title,
                         const std::string& message, Color smallIconColor,
                         NotificationIcon smallIcon) override;
+    void cancel(int id) override;
 
     WallTime now() const;
     // Not yet delivered, soonest first.

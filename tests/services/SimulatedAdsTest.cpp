@@ -801,10 +801,15 @@ TEST_F(SimulatedAdsTest, ConsentSignalsAreKept) {
     ads->setUnityConsentMetaData("unity consent", true);
     ads->setAppLovinHasUserConsent(true);
     ads->setIronSourceConsent(false);
+    ads->setTapjoyUserConsent(true);
+    ads->setPangleConsent(false);
     auto c = ads->consentSignals();
     EXPECT_EQ(c.unityMetaData, (std::map<std::string, bool>{{"unity consent", true}}));
     EXPECT_EQ(c.appLovinHasUserConsent, true);
     EXPECT_EQ(c.ironSourceConsent, false);
+    EXPECT_EQ(c.tapjoyUserConsent, true);
+    EXPECT_EQ(c.pangleConsent, false);
+    EXPECT_EQ(c.sent, 5);
 }
 
 TEST_F(SimulatedAdsTest, RunOnMainThreadWaitsForTheNextFrame) {

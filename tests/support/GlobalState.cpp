@@ -153,7 +153,6 @@ GlobalState::Fingerprint GlobalState::fingerprint() {
     PH_GLOBAL(GAHandler::OnGAConfigsLoaded_Event);
     PH_GLOBAL(GAHandler::once);
     PH_GLOBAL(GARemoteConfig::isRemoteConfigCalled);
-    PH_GLOBAL(AdmobAdManager::onRewardedAdReadyEvent);
     PH_GLOBAL(AdmobAdManager::onAdsInitialized_Event);
     PH_GLOBAL(AdmobAdManager::mediationConsentSource);
     PH_GLOBAL(MobileNotificationManager::timeToADD);
@@ -259,7 +258,6 @@ void GlobalState::resetAll() {
     GAHandler::OnGAConfigsLoaded_Event.clear();
     GAHandler::once = false;
     GARemoteConfig::isRemoteConfigCalled = false;
-    AdmobAdManager::onRewardedAdReadyEvent = nullptr;
     AdmobAdManager::onAdsInitialized_Event.clear();
     AdmobAdManager::mediationConsentSource = nullptr;
     MobileNotificationManager::timeToADD = 1;

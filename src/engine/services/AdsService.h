@@ -52,6 +52,8 @@ public:
     virtual void setUnityConsentMetaData(const std::string& key, bool value) = 0;
     virtual void setAppLovinHasUserConsent(bool consent) = 0;
     virtual void setIronSourceConsent(bool consent) = 0;
+    virtual void setTapjoyUserConsent(bool consent) = 0;
+    virtual void setPangleConsent(bool consent) = 0;
 };
 
 }  // namespace engine

@@ -20,6 +20,8 @@ public:
     virtual int sendWithAppIcon(std::chrono::seconds delay, const std::string& title,
                                 const std::string& message, Color smallIconColor,
                                 NotificationIcon smallIcon) = 0;
+    // Drops a scheduled notification that has not fired; an unknown id is ignored.
+    virtual void cancel(int id) = 0;
 };
 
 }  // namespace engine

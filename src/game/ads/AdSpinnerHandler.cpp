@@ -56,7 +56,31 @@ void AdSpinnerHandler::OnRAdLoaded() {
     if (!isShowingSpinner || !isRewardedAd) return;
     LogGAEvent("rAd:Spinner:Loaded");
     stopRoutine(pendingClose_);
+    auto show = std::move(pendingShow_);
     closeNow();
+    if (show) show();
+}
+
+void AdSpinnerHandler::ShowRewardedWhenLoaded(engine::Component& owner,
+                                              std::function<void()> reward,
+                                              std::function<void()> displayed) {
+    AdmobAdManager* ads = AdmobAdManager::Instance;
+    if (!ads) return;
+    if (ads->IsRewardedAdReady()) {
+        ads->ShowRewardedVideo(owner, std::move(reward), std::move(displayed));
+        return;
+    }
+    if (isShowingSpinner) return;
+    pendingShow_ = [ref = engine::Ref<engine::Component>(&owner), reward = std::move(reward),
+                    displayed = std::move(displayed)] {
+        AdmobAdManager* m = AdmobAdManager::Instance;
+        if (ref && m && m->IsRewardedAdReady()) m->ShowRewardedVideo(*ref, reward, displayed);
+    };
+    rewardedReady_ = ads->onRewardedAdReadyEvent.subscribe(
+        [self = engine::Ref<AdSpinnerHandler>(this)] {
+            if (self) self->OnRAdLoaded();
+        });
+    ShowRewardedAdSpinner();
 }
 
 void AdSpinnerHandler::startDisableSpinner(float delay) {
@@ -79,6 +103,8 @@ void AdSpinnerHandler::closeNow() {
     engine().time().setTimeScale(1);
     isRewardedAd = false;
     isIntertitialAd = false;
+    pendingShow_ = nullptr;
+    rewardedReady_.reset();
     if (spinnerObject) spinnerObject->setActive(false);
 }
 

@@ -146,6 +146,7 @@ void AdmobAdManager::MediationAdapterConsent(const std::string& AdapterClassname
     const bool consent = playerConsent().value_or(false);
     sentConsent_ = consent;
     if (has("tapjoy")) {
+        if (ads_) ads_->setTapjoyUserConsent(consent);
         AdReport::info("GT >> Tapjoy consent is send");
         Log("Admob:Consent:Tapjoy", true);
     } else if (has("unity")) {
@@ -161,6 +162,7 @@ void AdmobAdManager::MediationAdapterConsent(const std::string& AdapterClassname
         AdReport::info("GT >> IronSource consent is send");
         Log("Admob:Consent:IronSource", true);
     } else if (has("pangle")) {
+        if (ads_) ads_->setPangleConsent(consent);
         AdReport::info("GT >> Pangle consent is send");
         Log("Admob:Consent:Pangle", true);
     }
@@ -176,6 +178,13 @@ std::optional<bool> AdmobAdManager::playerConsent() {
 void AdmobAdManager::resendConsent() {
     if (!IS_ADMOB_INITIALIZED || sentConsent_ == playerConsent().value_or(false)) return;
     for (const std::string& adapter : readyAdapters_) MediationAdapterConsent(adapter);
+    sentConsent_ = playerConsent().value_or(false);
+    // Nothing requested under the earlier answer reaches the player.
+    firstInterstitial_.answerChanged();
+    secondInterstitial_.answerChanged();
+    rewarded_.answerChanged();
+    appOpen_.answerChanged();
+    banner_.answerChanged();
 }
 
 engine::AdRequest AdmobAdManager::adRequest() const {

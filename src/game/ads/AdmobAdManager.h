@@ -77,7 +77,8 @@ public:
     std::string& latestRewardedErrorMessage = rewarded_.latestErrorMessage;
     std::string& currentRewardedVideoPlacement = rewarded_.currentPlacement;
     engine::Ref<FirebaseAdmobPaidAdEvents> paidEvents;
-    static inline OnRewardedAdReady onRewardedAdReadyEvent;
+    // Raised after every rewarded load that brought an advert.
+    engine::Multicast<> onRewardedAdReadyEvent;
     OnRewardUser& onRewardUserEvent = rewarded_.onRewardUserEvent;
     std::function<void()>& OnRewardedAdDisplayedCallback = rewarded_.onDisplayedCallback;
     AdLoadingStatus& bAdStatus = banner_.status;

@@ -37,6 +37,7 @@ void AppOpenAdSlot::load() {
     AdReport::adEvent(AdEventAction::Request, AdEventType::OfferWall, kPlacement);
     AdReport::design(AdsGAEvents::AppOpenAd_Load);
     const engine::AdRequest request = manager_.adRequest();
+    requestedNonPersonalised_ = request.nonPersonalised;
     inFlight = true;
     AdMainThreadHop<AppOpenAdSlot> h(manager_, *this, ads);
     ads->loadAppOpen(manager_.appOpenAdID, request,
@@ -49,6 +50,11 @@ void AppOpenAdSlot::load() {
 
 void AppOpenAdSlot::loaded(std::shared_ptr<AppOpenAd> ad, std::optional<AdError> error) {
     inFlight = false;
+    if (ad && !error && requestedNonPersonalised_ != manager_.adRequest().nonPersonalised) {
+        ad->destroy();
+        load();
+        return;
+    }
     if (!ad || error) {
         AdReport::info("GT >> Admob:appOpen:NoInventory :: " + AdReport::errorText(error));
         showOnLoad = false;
@@ -149,6 +155,16 @@ void AppOpenAdSlot::applicationPaused(bool paused) {
     const double away = engine::AppVisibility::hiddenSeconds() - hiddenSecondsAtPause_;
     if (!hidden || away < minimumAwaySeconds) return;
     if (!manager_.isFullScreenAdShowing && !showing) show();
+}
+
+void AppOpenAdSlot::answerChanged() {
+    // A load in flight is checked when it arrives; the advert on screen plays out.
+    if (!handle || showing ||
+        requestedNonPersonalised_ == manager_.adRequest().nonPersonalised)
+        return;
+    manager_.retire(handle);
+    handle.reset();
+    load();
 }
 
 void AppOpenAdSlot::destroyAll() {

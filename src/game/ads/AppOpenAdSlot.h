@@ -33,6 +33,8 @@ public:
     bool ready() const;
     void show();
     void applicationPaused(bool paused);
+    // The player's answer changed: an advert asked for under the earlier one is asked again.
+    void answerChanged();
     bool holds(const engine::FullScreenAd* ad) const { return ad && ad == handle.get(); }
     void destroyAll();
 
@@ -42,6 +44,7 @@ private:
     void gone(const std::shared_ptr<engine::FullScreenAd>& ad);
 
     AdmobAdManager& manager_;
+    bool requestedNonPersonalised_ = false;
     // Where the window's hidden time stood when the game went away.
     double hiddenSecondsAtPause_ = 0.0;
     int timesHiddenAtPause_ = 0;

@@ -74,6 +74,7 @@ void BannerAdSlot::load() {
     if (status == AdLoadingStatus::Loading || !view) return;
     AdReport::design(AdsGAEvents::BannerAd_Load);
     engine::AdRequest request = manager_.adRequest();
+    requestedNonPersonalised_ = request.nonPersonalised;
     request.keywords.emplace_back(kKeyword);
     view->load(request);
     status = AdLoadingStatus::Loading;
@@ -157,6 +158,14 @@ void BannerAdSlot::closed(const std::shared_ptr<BannerView>& v) {
 void BannerAdSlot::handleOpened() {
     AdMainThreadHop<BannerAdSlot> h(manager_, *this, manager_.ads_);
     h.nextFrame([](BannerAdSlot&) { AdReport::info("GT >> Admob:banner:LeaveApplication"); });
+}
+
+void BannerAdSlot::answerChanged() {
+    if (!view || status == AdLoadingStatus::NotLoaded ||
+        requestedNonPersonalised_ == manager_.adRequest().nonPersonalised)
+        return;
+    hide();
+    load();
 }
 
 void BannerAdSlot::destroyAll() {

@@ -26,6 +26,8 @@ public:
     void show();
     void hide();
     void handleOpened();
+    // The player's answer changed: a banner asked for under the earlier one is asked again.
+    void answerChanged();
     void destroyAll();
 
 private:
@@ -36,4 +38,5 @@ private:
     void retire(const std::shared_ptr<engine::BannerView>& v);
 
     AdmobAdManager& manager_;
+    bool requestedNonPersonalised_ = false;
 };

@@ -61,6 +61,7 @@ void InterstitialAdSlot::load() {
     AdReport::info(admob(texts_.tag, "LoadRequest"));
     AdReport::design(texts_.load);
     const engine::AdRequest request = manager_.adRequest();
+    requestedNonPersonalised_ = request.nonPersonalised;
     inFlight = true;
     AdReport::info(texts_.loadingLine);
     AdReport::adEvent(AdEventAction::Request, AdEventType::Interstitial, texts_.placement);
@@ -73,6 +74,12 @@ void InterstitialAdSlot::load() {
 }
 
 void InterstitialAdSlot::loaded(std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
+    if (ad && !error && requestedNonPersonalised_ != manager_.adRequest().nonPersonalised) {
+        ad->destroy();
+        inFlight = false;
+        load();
+        return;
+    }
     const std::string text = AdReport::errorText(error);
     if (!ad || error) {
         AdReport::info(admob(texts_.tag, "NoInventory :: ") + text);
@@ -155,6 +162,14 @@ void InterstitialAdSlot::show() {
     AdReport::info(admob(texts_.tag, "WillDisplay"));
     AdReport::design(texts_.willDisplay);
     ad->show();
+}
+
+void InterstitialAdSlot::answerChanged() {
+    // A load in flight is checked when it arrives.
+    if (!handle || requestedNonPersonalised_ == manager_.adRequest().nonPersonalised) return;
+    manager_.retire(handle);
+    handle.reset();
+    load();
 }
 
 void InterstitialAdSlot::destroyAll() {

@@ -40,6 +40,8 @@ public:
     void load();
     bool ready() const;
     void show();
+    // The player's answer changed: an advert asked for under the earlier one is asked again.
+    void answerChanged();
     bool holds(const engine::FullScreenAd* ad) const { return ad && ad == handle.get(); }
     // The manager goes: its handlers must not outlive it.
     void destroyAll();
@@ -55,4 +57,5 @@ private:
 
     AdmobAdManager& manager_;
     const Texts& texts_;
+    bool requestedNonPersonalised_ = false;
 };

@@ -35,6 +35,7 @@ void RewardedAdSlot::load() {
     AdReport::adEvent(AdEventAction::Request, AdEventType::RewardedVideo, kPlacement);
     AdReport::design(AdsGAEvents::LoadRewardedAd);
     const engine::AdRequest request = manager_.adRequest();
+    requestedNonPersonalised_ = request.nonPersonalised;
     inFlight = true;
     if (handle) {
         manager_.retire(handle);
@@ -50,6 +51,12 @@ void RewardedAdSlot::load() {
 }
 
 void RewardedAdSlot::loaded(std::shared_ptr<RewardedAd> ad, std::optional<AdError> error) {
+    if (ad && !error && requestedNonPersonalised_ != manager_.adRequest().nonPersonalised) {
+        ad->destroy();
+        inFlight = false;
+        load();
+        return;
+    }
     const std::string text = AdReport::errorText(error);
     if (!ad || error) {
         AdReport::info("GT >> Admob:rad:NoInventory :: " + text);
@@ -68,7 +75,7 @@ void RewardedAdSlot::loaded(std::shared_ptr<RewardedAd> ad, std::optional<AdErro
     inFlight = false;
     AdReport::design(AdsGAEvents::RewardedAdLoaded);
     AdReport::adEvent(AdEventAction::Loaded, AdEventType::RewardedVideo, kPlacement);
-    if (AdmobAdManager::onRewardedAdReadyEvent) AdmobAdManager::onRewardedAdReadyEvent();
+    manager_.onRewardedAdReadyEvent.notify();
 }
 
 void RewardedAdSlot::bind(const std::shared_ptr<RewardedAd>& ad) {
@@ -169,6 +176,14 @@ void RewardedAdSlot::leftApplication() {
         AdReport::info("GT >> On Ad Clicked");
         AdReport::design(AdsGAEvents::RewardedAdClicked);
     });
+}
+
+void RewardedAdSlot::answerChanged() {
+    // A load in flight is checked when it arrives.
+    if (!handle || requestedNonPersonalised_ == manager_.adRequest().nonPersonalised) return;
+    manager_.retire(handle);
+    handle.reset();
+    load();
 }
 
 void RewardedAdSlot::destroyAll() {

@@ -34,6 +34,8 @@ public:
     void failedToShow(const engine::AdError& error);
     void handleFailedToShow(const engine::AdError& error);
     void leftApplication();
+    // The player's answer changed: an advert asked for under the earlier one is asked again.
+    void answerChanged();
     bool holds(const engine::FullScreenAd* ad) const { return ad && ad == handle.get(); }
     void destroyAll();
 
@@ -52,4 +54,5 @@ private:
 
     AdmobAdManager& manager_;
     std::shared_ptr<Handback> currentHandback_;
+    bool requestedNonPersonalised_ = false;
 };

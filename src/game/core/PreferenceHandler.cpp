@@ -149,6 +149,13 @@ bool PreferenceHandler::CheckGDPRStatus() {
     return readBool("GDPR", false);
 }
 
+int PreferenceHandler::pendingReminderId() {
+    return readInt("PendingReminderId", 0);
+}
+void PreferenceHandler::setPendingReminderId(int id) {
+    writeInt("PendingReminderId", id);
+}
+
 void PreferenceHandler::SetConsentStepDone() {
     writeInt("ConsentStepDone", 1);
 }

@@ -68,6 +68,11 @@ public:
     // AdmobAdManager::IsFirstLaunchOrAppUpdate forwards here.
     static bool IsFirstLaunchOrAppUpdate();
 
+    // "PendingReminderId": the one-call service's id of the reminder the last start scheduled;
+    // 0 when none.
+    static int pendingReminderId();
+    static void setPendingReminderId(int id);
+
     // The saved key of one level's completion flag and of the current tutorial flag.
     static std::string levelCompletedKey(int levelNo);
     static std::string tutorialKey();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/ads/AdSpinnerHandler.h"
 #include "game/ads/AdmobAdManager.h"
 #include "game/core/Utilities.h"
 #include "engine/core/Registry.h"
@@ -55,7 +56,11 @@ void LevelFailedPopup::OfferRewarded(const std::string& available, const std::st
         ads->ShowRewardedVideo(*this, std::move(reward), std::move(displayed));
     } else {
         LogDesignEvent(notAvailable);
-        if (ads) ads->LoadRewardedVideo();
+        // The spinner's wait asks for the advert; without one in the scene, only the load.
+        if (AdSpinnerHandler* spinner = engine().findComponent<AdSpinnerHandler>())
+            spinner->ShowRewardedWhenLoaded(*this, std::move(reward), std::move(displayed));
+        else if (ads)
+            ads->LoadRewardedVideo();
     }
 }
 

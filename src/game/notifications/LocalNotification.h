@@ -2,8 +2,8 @@
 
 #include "engine/core/Component.h"
 
-// One reminder a day after each start, through the one-call notification service; earlier ones
-// are left to fire.
+// One reminder a day after each start, through the one-call notification service. It replaces
+// the one the last start scheduled, so starts never pile up copies.
 class LocalNotification : public engine::Component {
 public:
     static constexpr const char* message =

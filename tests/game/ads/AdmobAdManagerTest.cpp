@@ -102,27 +102,24 @@ struct ConsentCase {
     const char* className;
     std::optional<std::optional<bool>> source;  // outer empty: no consent source at all
     const char* designEvent;                    // null: nothing sent
-    std::optional<bool> unity, appLovin, ironSource;
+    std::optional<bool> unity, appLovin, ironSource, tapjoy, pangle;
 };
 
 TEST(AdmobAdManagerConsent, FirstMatchingNetworkGetsThePlayersConsent) {
     const ConsentCase cases[] = {
-        {"com.ads.tapjoy.Adapter", true, "Admob:Consent:Tapjoy", {}, {}, {}},
-        {"com.ads.unity.Adapter", true, "Admob:Consent:UnityAds", true, {}, {}},
-        {"com.ads.applovin.Adapter", false, "Admob:Consent:AppLovin", {}, false, {}},
-        {"com.ads.ironsource.Adapter", true, "Admob:Consent:IronSource", {}, {}, true},
-        {"com.ads.pangle.Adapter", true, "Admob:Consent:Pangle", {}, {}, {}},
-        {"com.ads.unityapplovin.Adapter", true, "Admob:Consent:UnityAds", true, {}, {}},
-        {"com.ads.UnityAds.Adapter", true, nullptr, {}, {}, {}},
-        {"com.ads.mintegral.Adapter", true, nullptr, {}, {}, {}},
+        {"com.ads.tapjoy.Adapter", true, "Admob:Consent:Tapjoy", {}, {}, {}, true, {}},
+        {"com.ads.unity.Adapter", true, "Admob:Consent:UnityAds", true, {}, {}, {}, {}},
+        {"com.ads.applovin.Adapter", false, "Admob:Consent:AppLovin", {}, false, {}, {}, {}},
+        {"com.ads.ironsource.Adapter", true, "Admob:Consent:IronSource", {}, {}, true, {}, {}},
+        {"com.ads.pangle.Adapter", false, "Admob:Consent:Pangle", {}, {}, {}, {}, false},
+        {"com.ads.unityapplovin.Adapter", true, "Admob:Consent:UnityAds", true, {}, {}, {}, {}},
+        {"com.ads.UnityAds.Adapter", true, nullptr, {}, {}, {}, {}, {}},
+        {"com.ads.mintegral.Adapter", true, nullptr, {}, {}, {}, {}, {}},
         // Not yet known, or no consent service: no consent.
-        {"com.ads.applovin.Adapter",
-         std::optional<bool>{},
-         "Admob:Consent:AppLovin",
-         {},
-         false,
+        {"com.ads.applovin.Adapter", std::optional<bool>{}, "Admob:Consent:AppLovin", {}, false,
+         {}, {}, {}},
+        {"com.ads.ironsource.Adapter", std::nullopt, "Admob:Consent:IronSource", {}, {}, false, {},
          {}},
-        {"com.ads.ironsource.Adapter", std::nullopt, "Admob:Consent:IronSource", {}, {}, false},
     };
     for (const ConsentCase& c : cases) {
         SCOPED_TRACE(c.className);
@@ -146,6 +143,8 @@ TEST(AdmobAdManagerConsent, FirstMatchingNetworkGetsThePlayersConsent) {
         EXPECT_EQ(signals.unityMetaData.size(), c.unity ? 1u : 0u);
         EXPECT_EQ(signals.appLovinHasUserConsent, c.appLovin);
         EXPECT_EQ(signals.ironSourceConsent, c.ironSource);
+        EXPECT_EQ(signals.tapjoyUserConsent, c.tapjoy);
+        EXPECT_EQ(signals.pangleConsent, c.pangle);
         const auto events = rig.analytics.designEvents();
         if (c.designEvent) {
             EXPECT_EQ(events, std::vector<std::string>{c.designEvent});
@@ -191,6 +190,8 @@ TEST(AdmobAdManagerConsent, InitialisationSendsTheConsentKnownAtThatMoment) {
         EXPECT_EQ(signals.unityMetaData.at("unity consent"), consent);
         EXPECT_EQ(signals.appLovinHasUserConsent, consent);
         EXPECT_EQ(signals.ironSourceConsent, consent);
+        EXPECT_EQ(signals.tapjoyUserConsent, consent);
+        EXPECT_EQ(signals.pangleConsent, consent);
     }
 }
 
@@ -231,7 +232,8 @@ public:
         const auto s = ads.sim->consentSignals();
         auto unity = s.unityMetaData.find("unity consent");
         return {unity == s.unityMetaData.end() ? std::nullopt : std::optional<bool>(unity->second),
-                s.appLovinHasUserConsent, s.ironSourceConsent};
+                s.appLovinHasUserConsent, s.ironSourceConsent, s.tapjoyUserConsent,
+                s.pangleConsent};
     }
     bool everyRequest(bool nonPersonalised) const {
         const auto requests = ads.sim->requests();
@@ -275,7 +277,7 @@ TEST(AdmobAdManagerConsentStep, TheAnswerStartsTheAdvertsAndIsWhatTheNetworksHea
         c.answer(*rig.consent);
         rig.run(3);
         EXPECT_TRUE(rig.ads.manager->IS_ADMOB_INITIALIZED);
-        EXPECT_EQ(rig.signals(), (std::vector<std::optional<bool>>(3, c.consented)));
+        EXPECT_EQ(rig.signals(), (std::vector<std::optional<bool>>(5, c.consented)));
         // The start-up's loads follow the answer as they follow a first frame.
         EXPECT_TRUE(rig.ads.manager->IsRewardedAdReady() ||
                     rig.ads.manager->IsRewardedAdsRequestInProcess());
@@ -298,7 +300,7 @@ TEST(AdmobAdManagerConsentStep, ANewAnswerThroughThePrivacyOptionsIsSentAgain) {
     ASSERT_TRUE(rig.formUp());
     rig.consent->answerConsent();
     rig.run(3);
-    ASSERT_EQ(rig.signals(), (std::vector<std::optional<bool>>(3, true)));
+    ASSERT_EQ(rig.signals(), (std::vector<std::optional<bool>>(5, true)));
     const int sent = rig.ads.sim->consentSignals().sent;
 
     ASSERT_NE(GDPRHandler::Instance, nullptr);
@@ -307,12 +309,54 @@ TEST(AdmobAdManagerConsentStep, ANewAnswerThroughThePrivacyOptionsIsSentAgain) {
     EXPECT_EQ(rig.consent->pendingForm(), engine::SimulatedConsent::FormKind::PrivacyOptions);
     rig.consent->answerDoNotConsent();
     rig.run(2);
-    EXPECT_EQ(rig.signals(), (std::vector<std::optional<bool>>(3, false)));
-    EXPECT_EQ(rig.ads.sim->consentSignals().sent, sent + 3);
+    EXPECT_EQ(rig.signals(), (std::vector<std::optional<bool>>(5, false)));
+    EXPECT_EQ(rig.ads.sim->consentSignals().sent, sent + 5);
     EXPECT_FALSE(PreferenceHandler::CheckGDPRStatus());
     // Requests from now on are limited ones.
     rig.ads.manager->LoadBannerAd();
     EXPECT_TRUE(rig.ads.sim->requests().back().nonPersonalised);
+}
+
+TEST(AdmobAdManagerConsentStep, AfterAWithdrawalOnlyLimitedAdvertsReachThePlayer) {
+    // Withdrawn with the adverts loaded, or while they are still on their way.
+    for (double loadedFor : {3.0, 0.6}) {
+        SCOPED_TRACE(loadedFor);
+        ConsentStepRig rig;
+        ASSERT_TRUE(rig.formUp());
+        rig.consent->answerConsent();
+        AdmobAdManager& m = *rig.ads.manager;
+        rig.run(0.1);
+        m.LoadInterstitial();
+        m.LoadBannerAd();
+        rig.run(loadedFor);
+        GDPRHandler::Instance->WithdrawConsent();
+        ASSERT_TRUE(rig.formUp());
+        rig.consent->answerDoNotConsent();
+        rig.run(4);
+
+        for (AdFormat format : {AdFormat::Rewarded, AdFormat::Interstitial}) {
+            SCOPED_TRACE(engine::adFormatName(format));
+            ASSERT_TRUE(format == AdFormat::Rewarded ? m.IsRewardedAdReady()
+                                                     : m.IsInterstitialAdReady());
+            if (format == AdFormat::Rewarded)
+                m.ShowRewardedVideo({}, {});
+            else
+                m.ShowInterstitial();
+            const auto showing = rig.ads.sim->currentShowing();
+            ASSERT_TRUE(showing);
+            EXPECT_EQ(showing->format, format);
+            EXPECT_TRUE(showing->nonPersonalised);
+            rig.ads.sim->closeCurrent();
+            rig.run(0.5);
+        }
+        EXPECT_EQ(rig.ads.sim->banners().size(), 1u);
+        const auto requests = rig.ads.sim->requests();
+        const auto banner = std::find_if(requests.rbegin(), requests.rend(), [](const auto& r) {
+            return r.format == AdFormat::Banner;
+        });
+        ASSERT_NE(banner, requests.rend());
+        EXPECT_TRUE(banner->nonPersonalised);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -97,6 +97,38 @@ TEST(LevelFailedPopup, WithoutARewardedAdvertBothOffersAskForOneAndChangeNothing
     }
 }
 
+TEST(LevelFailedPopup, AnOfferWithTheAdvertStillLoadingWaitsBehindTheSpinner) {
+    // The advert takes a second to load: within the wait it shows, past it the game goes on.
+    for (float wait : {5.0f, 0.5f}) {
+        SCOPED_TRACE(wait);
+        Rig rig;
+        Utilities::SPINNER_AD_LOAD_WAIT = wait;  // as the remote "AdSpinner" sets it
+        rig.engine().instantiate("Prefabs/HUD");
+        ASSERT_NE(open(rig), nullptr);
+        ASSERT_FALSE(rig.ads.manager->IsRewardedAdReady());
+        const int coins = PreferenceHandler::coins();
+        ASSERT_TRUE(rig.click(at("GetCoins")));
+        rig.step();
+        EXPECT_TRUE(rig.active("HUD/AdLoading"));
+        EXPECT_EQ(rig.engine().time().timeScale(), 0.0f);
+
+        const bool arrivesInTime = wait > 1.0f;
+        EXPECT_EQ(rig.watchRewarded(), arrivesInTime);
+        EXPECT_FALSE(rig.active("HUD/AdLoading"));
+        EXPECT_EQ(rig.engine().time().timeScale(), 1.0f);
+        EXPECT_EQ(PreferenceHandler::coins(), coins + (arrivesInTime ? 1000 : 0));
+        EXPECT_EQ(rig.countDesign(arrivesInTime ? "Admob:rAd:Spinner:Loaded"
+                                                : "Admob:rAd:Spinner:Close"),
+                  1);
+        // A late advert stays loaded for the player's next tap.
+        if (!arrivesInTime) {
+            rig.run(1.0);
+            EXPECT_TRUE(rig.ads.manager->IsRewardedAdReady());
+            EXPECT_FALSE(rig.ads.sim->isShowing());
+        }
+    }
+}
+
 class LevelFailedPopupExit : public ::testing::TestWithParam<bool> {};
 
 TEST_P(LevelFailedPopupExit, EveryExitLoadsItsSceneAndKeepsTheLevel) {

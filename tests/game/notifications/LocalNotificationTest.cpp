@@ -7,6 +7,7 @@
 #include "support/TempDirectory.h"
 #include "support/ScopedGlobals.h"
 #include "engine/core/Engine.h"
+#include "engine/data/PreferenceStore.h"
 #include "engine/services/Services.h"
 #include "engine/data/Settings.h"
 #include "services/SimulatedSimpleNotifications.h"
@@ -24,12 +25,15 @@ protected:
         engine::Settings::setCurrent(settings.get());
     }
 
+    // A start of the game: the service and the saves read back from the data directory.
     void start() {
         engine::SimulatedSimpleNotificationsOptions o;
         o.dataDirectory = dir.path();
         o.clock = [this] { return now; };
         service = std::make_unique<engine::SimulatedSimpleNotifications>(o);
         engine::Services::setSimpleNotifications(service.get());
+        store = std::make_unique<engine::PreferenceStore>(dir.path() / "prefs.sqlite");
+        engine::PreferenceStore::setCurrent(store.get());
         engine::Engine game;
         game.createObject("Reminder").addComponent<LocalNotification>();
         game.frame(1.0f / 60);
@@ -40,24 +44,22 @@ protected:
     std::unique_ptr<engine::Settings> settings;
     WallTime now = std::chrono::system_clock::from_time_t(1'750'000'000);
     std::unique_ptr<engine::SimulatedSimpleNotifications> service;
+    std::unique_ptr<engine::PreferenceStore> store;
 };
 
-TEST_F(LocalNotificationTest, EachStartAddsOneReminderADayLaterAndKeepsEarlierOnes) {
-    start();
-    const WallTime first = now;
-    now += 3h;
-    start();
-    const auto pending = service->pending();
-    ASSERT_EQ(pending.size(), 2u);
-    for (std::size_t i = 0; i < 2; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(pending[i].fireTime, first + 24h + i * 3h);
-        EXPECT_EQ(pending[i].title, "Prank House");
-        EXPECT_EQ(pending[i].message,
-                  "Milo needs your help to complete the puzzles! Return to help him.");
-        EXPECT_EQ(pending[i].smallIcon, engine::NotificationIcon::Message);
-        EXPECT_EQ(pending[i].smallIconColor, (engine::Color{0.0f, 0.6f, 1.0f, 1.0f}));
+TEST_F(LocalNotificationTest, EachStartReplacesTheReminderWithOneADayLater) {
+    for (int i = 0; i < 5; ++i) {
+        if (i) now += 3h;
+        start();
     }
+    const auto pending = service->pending();
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].fireTime, now + 24h);
+    EXPECT_EQ(pending[0].title, "Prank House");
+    EXPECT_EQ(pending[0].message,
+              "Milo needs your help to complete the puzzles! Return to help him.");
+    EXPECT_EQ(pending[0].smallIcon, engine::NotificationIcon::Message);
+    EXPECT_EQ(pending[0].smallIconColor, (engine::Color{0.0f, 0.6f, 1.0f, 1.0f}));
 }
 
 }  // namespace
