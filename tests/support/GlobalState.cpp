@@ -153,7 +153,6 @@ GlobalState::Fingerprint GlobalState::fingerprint() {
     PH_GLOBAL(GAHandler::OnGAConfigsLoaded_Event);
     PH_GLOBAL(GAHandler::once);
     PH_GLOBAL(GARemoteConfig::isRemoteConfigCalled);
-    PH_GLOBAL(AdmobAdManager::onAdsInitialized_Event);
     PH_GLOBAL(AdmobAdManager::mediationConsentSource);
     PH_GLOBAL(MobileNotificationManager::timeToADD);
     PH_GLOBAL(static_cast<int>(ConsentGate::step()));
@@ -258,7 +257,6 @@ void GlobalState::resetAll() {
     GAHandler::OnGAConfigsLoaded_Event.clear();
     GAHandler::once = false;
     GARemoteConfig::isRemoteConfigCalled = false;
-    AdmobAdManager::onAdsInitialized_Event.clear();
     AdmobAdManager::mediationConsentSource = nullptr;
     MobileNotificationManager::timeToADD = 1;
     ConsentGate::reset();

@@ -1,5 +1,7 @@
 #include "game/ads/AdReport.h"
 
+#include <utility>
+
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/Services.h"
 #include "engine/util/Log.h"
@@ -43,4 +45,18 @@ void AdReport::adEvent(AdEventAction action, AdEventType type, std::string_view 
 
 std::string AdReport::errorText(const std::optional<engine::AdError>& error) {
     return error ? error->message : std::string();
+}
+
+AdEventError AdReport::latestAdError(std::string_view error) {
+    static constexpr std::pair<std::string_view, AdEventError> kErrors[] = {
+        {"Unknown", AdEventError::Unknown},
+        {"Offline", AdEventError::Offline},
+        {"NoFill", AdEventError::NoFill},
+        {"InternalError", AdEventError::InternalError},
+        {"InvalidRequest", AdEventError::InvalidRequest},
+        {"UnableToPrecached", AdEventError::UnableToPrecache},
+    };
+    for (const auto& [text, value] : kErrors)
+        if (error == text) return value;
+    return AdEventError::Unknown;
 }

@@ -20,4 +20,6 @@ public:
     static void adEvent(AdEventAction action, AdEventType type, std::string_view placement,
                         AdEventError error);
     static std::string errorText(const std::optional<engine::AdError>& error);
+    // The error value of a service's error text, by exact comparison; Unknown for any other.
+    static AdEventError latestAdError(std::string_view error);
 };

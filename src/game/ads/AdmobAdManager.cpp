@@ -136,7 +136,7 @@ void AdmobAdManager::initializationComplete(const std::vector<engine::AdapterSta
 
 void AdmobAdManager::AdsInitialized() {
     if (!onAdsInitialized_Event.empty()) onAdsInitialized_Event.notify();
-    showAppOpenOnLoad = !IsFirstLaunchOrAppUpdate();
+    appOpen_.showOnLoad = !IsFirstLaunchOrAppUpdate();
     LoadAppOpenAd();
 }
 
@@ -203,21 +203,11 @@ void AdmobAdManager::Log(const std::string& log, bool isDesignEvent) {
 }
 
 AdEventError AdmobAdManager::getLatestAdError(const std::string& error) {
-    static constexpr std::pair<std::string_view, AdEventError> kErrors[] = {
-        {"Unknown", AdEventError::Unknown},
-        {"Offline", AdEventError::Offline},
-        {"NoFill", AdEventError::NoFill},
-        {"InternalError", AdEventError::InternalError},
-        {"InvalidRequest", AdEventError::InvalidRequest},
-        {"UnableToPrecached", AdEventError::UnableToPrecache},
-    };
-    for (const auto& [text, value] : kErrors)
-        if (error == text) return value;
-    return AdEventError::Unknown;
+    return AdReport::latestAdError(error);
 }
 
 AdEventError AdmobAdManager::getLatestAdError(const std::optional<std::string>& error) {
-    return error ? getLatestAdError(*error) : AdEventError::Unknown;
+    return error ? AdReport::latestAdError(*error) : AdEventError::Unknown;
 }
 
 bool AdmobAdManager::removeAds() const {
@@ -319,10 +309,7 @@ void AdmobAdManager::Show2ndInterstitial() {
 }
 
 void AdmobAdManager::OnInterstitialFailedToShow(const AdError& error) {
-    // Both slots report here, under the first slot's placement.
-    AdReport::adEvent(AdEventAction::FailedShow, AdEventType::Interstitial,
-                      InterstitialAdSlot::firstPlacement, getLatestAdError(error.message));
-    AdReport::info("GT >> AdEvent:iAd:FailedShow");
+    InterstitialAdSlot::reportFailedShow(error);
 }
 
 void AdmobAdManager::LoadRewardedVideo() {

@@ -12,6 +12,7 @@
 #include "game/core/Singleton.h"
 #include "engine/util/Subscription.h"
 #include "game/ads/AdLoadingStatus.h"
+#include "game/ads/AdSlotHost.h"
 #include "game/ads/AppOpenAdSlot.h"
 #include "game/ads/BannerAdSlot.h"
 #include "game/ads/InterstitialAdSlot.h"
@@ -30,26 +31,15 @@
 class FirebaseAdmobPaidAdEvents;
 
 // The one advertising component: two interstitial slots, a rewarded slot, a banner and an
-// app-open advert behind the mediated ads service. Everything here runs on the main thread;
-// service callbacks that arrive on another thread are carried over first.
-// The one advertising component: two interstitial slots, a rewarded slot, a banner and an
-// app-open advert behind the mediated ads service, one slot class each. Everything here runs on
-// the main thread; service callbacks that arrive on another thread are carried over first.
-class AdmobAdManager : public engine::Component, public Singleton<AdmobAdManager> {
-    // Declared first: the fields below name the slots' state as the rest of the game reads it.
-    InterstitialAdSlot firstInterstitial_{*this};
-    SecondInterstitialAdSlot secondInterstitial_{*this};
-    RewardedAdSlot rewarded_{*this};
-    BannerAdSlot banner_{*this};
-    AppOpenAdSlot appOpen_{*this};
-
+// app-open advert behind the mediated ads service, one slot class each; the slots reach it only
+// as their AdSlotHost. Everything here runs on the main thread; service callbacks that arrive on
+// another thread are carried over first.
+class AdmobAdManager : public engine::Component,
+                       public Singleton<AdmobAdManager>,
+                       private AdSlotHost {
 public:
-    using OnRewardedAdReady = std::function<void()>;
     using OnRewardUser = RewardedAdSlot::OnRewardUser;
-    using OnAdsInitialized = std::function<void()>;
-    using Clock = AppOpenAdSlot::Clock;
-
-    using AdsInitializedEvent = engine::Multicast<>;
+    using Clock = AdSlotHost::Clock;
 
     // Advert unit ids; empty ones are filled from the settings ("/ads/units/...") on creation.
     std::string appOpenAdID;
@@ -58,34 +48,20 @@ public:
     std::string secondInterstitialAdID;
     std::string rewardedAdID;
     bool IS_ADMOB_INITIALIZED = false;
-    bool& IS_REWARDED_AD_REQUEST_SEND = rewarded_.inFlight;
-    bool& IS_IAD_AD_REQUEST_SEND = firstInterstitial_.inFlight;
-    bool& IS_SecIAD_AD_REQUEST_SEND = secondInterstitial_.inFlight;
-    bool IS_BANNER_AD_SHOW = false;
-    std::shared_ptr<engine::AppOpenAd>& appOpenAd = appOpen_.handle;
-    bool& IS_APPOPEN_AD_REQUEST_SEND = appOpen_.inFlight;
-    Clock::time_point& appOpenLoadTime = appOpen_.loadTime;
-    bool& showAppOpenOnLoad = appOpen_.showOnLoad;
-    bool& isAppOpenAdShowing = appOpen_.showing;
-    bool& pausedWhileAdShowing = appOpen_.pausedWhileAdShowing;
-    std::shared_ptr<engine::InterstitialAd>& interstitial = firstInterstitial_.handle;
-    std::shared_ptr<engine::InterstitialAd>& secinterstitial = secondInterstitial_.handle;
-    std::shared_ptr<engine::RewardedAd>& rewardBasedVideo = rewarded_.handle;
-    std::shared_ptr<engine::BannerView>& bannerView = banner_.view;
-    std::string& latestInterstitialError = firstInterstitial_.latestError;
-    std::string& latestSecInterstitialError = secondInterstitial_.latestError;
-    std::string& latestRewardedErrorMessage = rewarded_.latestErrorMessage;
-    std::string& currentRewardedVideoPlacement = rewarded_.currentPlacement;
     engine::Ref<FirebaseAdmobPaidAdEvents> paidEvents;
     // Raised after every rewarded load that brought an advert.
     engine::Multicast<> onRewardedAdReadyEvent;
-    OnRewardUser& onRewardUserEvent = rewarded_.onRewardUserEvent;
-    std::function<void()>& OnRewardedAdDisplayedCallback = rewarded_.onDisplayedCallback;
-    AdLoadingStatus& bAdStatus = banner_.status;
-    static inline AdsInitializedEvent onAdsInitialized_Event;
+    // Raised once, after the service initialisation and before the app-open load.
+    engine::Multicast<> onAdsInitialized_Event;
     bool isFullScreenAdShowing = false;
-    bool isBannerShowing = false;
     static constexpr const char* PREF_LAST_APP_VERSION = "LastAppVersion";
+
+    // Each slot's state as the rest of the game may read it.
+    const InterstitialAdSlot& firstInterstitialSlot() const { return firstInterstitial_; }
+    const InterstitialAdSlot& secondInterstitialSlot() const { return secondInterstitial_; }
+    const RewardedAdSlot& rewardedSlot() const { return rewarded_; }
+    const BannerAdSlot& bannerSlot() const { return banner_; }
+    const AppOpenAdSlot& appOpenSlot() const { return appOpen_; }
 
     // The player's consent for the mediated networks: true or false once known, empty while
     // unknown (sent as false). When unset, the consent service's can-request-ads answer.
@@ -115,9 +91,9 @@ public:
     // The same, for callbacks of a scene object: they do nothing once `owner` is destroyed.
     void ShowRewardedVideo(engine::Component& owner, OnRewardUser _rewardCallback,
                            std::function<void()> OnAdDisplayedCallback);
-    bool IsRewardedAdsRequestInProcess() const { return IS_REWARDED_AD_REQUEST_SEND; }
-    bool IsIadAdsRequestInProcess() const { return IS_IAD_AD_REQUEST_SEND; }
-    bool IsSecIadAdsRequestInProcess() const { return IS_SecIAD_AD_REQUEST_SEND; }
+    bool IsRewardedAdsRequestInProcess() const { return rewarded_.inFlight; }
+    bool IsIadAdsRequestInProcess() const { return firstInterstitial_.inFlight; }
+    bool IsSecIadAdsRequestInProcess() const { return secondInterstitial_.inFlight; }
     void FailedToShowRad(const engine::AdError& error);
     void HandleRewardedAdFailedToShow(const engine::AdError& error);
     void HandleRewardBasedVideoLeftApplication();
@@ -127,7 +103,6 @@ public:
     void ShowBanner();
     void HideBanner();
     void RequestBannerAd();
-    void BindBannerEvents() {}
     void HandleOnBannerAdOpened();
 
     // App-open.
@@ -152,32 +127,37 @@ public:
     void onDestroyed() override;
 
 private:
-    friend class InterstitialAdSlot;
-    friend class RewardedAdSlot;
-    friend class BannerAdSlot;
-    friend class AppOpenAdSlot;
-
     void initializationComplete(const std::vector<engine::AdapterStatus>& adapters);
     // The consent step has settled: start the adverts, or not for this run.
     void consentAllows(bool allowed);
     // The player's answer changed: each network hears the new one.
     void resendConsent();
 
-    // What every advert request of this run carries.
-    engine::AdRequest adRequest() const;
+    // What the slots ask of the manager.
+    engine::Component& lifetime() override { return *this; }
+    engine::AdsService* service() const override { return ads_; }
+    bool initialised() const override { return IS_ADMOB_INITIALIZED; }
+    bool removeAds() const override;
+    engine::AdRequest adRequest() const override;
+    Clock::time_point utcNow() const override { return utcClock(); }
+    FirebaseAdmobPaidAdEvents* paidRelay() override;
+    bool fullScreenAdShowing() const override { return isFullScreenAdShowing; }
+    void retire(const std::shared_ptr<engine::FullScreenAd>& ad) override;
+    void dropIfRetired(const std::shared_ptr<engine::FullScreenAd>& ad) override;
+    void putOnScreen(const std::shared_ptr<engine::FullScreenAd>& ad) override;
+    void offScreen(const std::shared_ptr<engine::FullScreenAd>& ad) override;
+    void dropFromScreen(engine::AdFormat format) override;
+    void refreshFullScreenFlag() override;
+    void rewardedLoaded() override { onRewardedAdReadyEvent.notify(); }
 
-    // A slot's handle is replaced or dropped; an advert on screen lives until it closes.
-    void retire(const std::shared_ptr<engine::FullScreenAd>& ad);
-    void dropIfRetired(const std::shared_ptr<engine::FullScreenAd>& ad);
-    void putOnScreen(const std::shared_ptr<engine::FullScreenAd>& ad);
-    // The advert has closed or failed to show.
-    void offScreen(const std::shared_ptr<engine::FullScreenAd>& ad);
-    void dropFromScreen(engine::AdFormat format);
     bool holdsInSlot(const engine::FullScreenAd* ad) const;
     bool onScreen(const std::shared_ptr<engine::FullScreenAd>& ad) const;
-    void refreshFullScreenFlag();
-    FirebaseAdmobPaidAdEvents* paidRelay();
-    bool removeAds() const;
+
+    InterstitialAdSlot firstInterstitial_{*this, interstitialAdID};
+    SecondInterstitialAdSlot secondInterstitial_{*this, secondInterstitialAdID};
+    RewardedAdSlot rewarded_{*this, rewardedAdID};
+    BannerAdSlot banner_{*this, bannerAdID};
+    AppOpenAdSlot appOpen_{*this, appOpenAdID};
 
     engine::AdsService* ads_ = nullptr;
     engine::Subscription gameStateSubscription_;

@@ -4,7 +4,7 @@
 #include "engine/services/AdsService.h"
 #include "game/ads/AdMainThreadHop.h"
 #include "game/ads/AdReport.h"
-#include "game/ads/AdmobAdManager.h"
+#include "game/ads/AdSlotHost.h"
 #include "game/ads/FirebaseAdmobPaidAdEvents.h"
 
 using engine::AdError;
@@ -19,28 +19,28 @@ constexpr auto kFreshFor = std::chrono::hours(4);
 
 }  // namespace
 
-AppOpenAdSlot::AppOpenAdSlot(AdmobAdManager& manager) : manager_(manager) {}
+AppOpenAdSlot::AppOpenAdSlot(AdSlotHost& host, const std::string& unitId) : host_(host), unitId_(unitId) {}
 
 bool AppOpenAdSlot::ready() const {
-    return handle && handle->canShow() && manager_.utcClock() - loadTime < kFreshFor;
+    return handle && handle->canShow() && host_.utcNow() - loadTime < kFreshFor;
 }
 
 void AppOpenAdSlot::load() {
-    engine::AdsService* ads = manager_.ads_;
-    if (ready() || !manager_.IS_ADMOB_INITIALIZED || manager_.removeAds() || inFlight || !ads)
+    engine::AdsService* ads = host_.service();
+    if (ready() || !host_.initialised() || host_.removeAds() || inFlight || !ads)
         return;
     if (handle) {
-        manager_.retire(handle);
+        host_.retire(handle);
         handle.reset();
     }
     AdReport::info("GT >> Admob:appOpen:LoadRequest");
     AdReport::adEvent(AdEventAction::Request, AdEventType::OfferWall, kPlacement);
     AdReport::design(AdsGAEvents::AppOpenAd_Load);
-    const engine::AdRequest request = manager_.adRequest();
+    const engine::AdRequest request = host_.adRequest();
     requestedNonPersonalised_ = request.nonPersonalised;
     inFlight = true;
-    AdMainThreadHop<AppOpenAdSlot> h(manager_, *this, ads);
-    ads->loadAppOpen(manager_.appOpenAdID, request,
+    AdMainThreadHop<AppOpenAdSlot> h(host_.lifetime(), *this, ads);
+    ads->loadAppOpen(unitId_, request,
                      [h](std::shared_ptr<AppOpenAd> ad, std::optional<AdError> error) {
                          h.now([ad = std::move(ad), error = std::move(error)](AppOpenAdSlot& s) {
                              s.loaded(ad, error);
@@ -50,7 +50,7 @@ void AppOpenAdSlot::load() {
 
 void AppOpenAdSlot::loaded(std::shared_ptr<AppOpenAd> ad, std::optional<AdError> error) {
     inFlight = false;
-    if (ad && !error && requestedNonPersonalised_ != manager_.adRequest().nonPersonalised) {
+    if (ad && !error && requestedNonPersonalised_ != host_.adRequest().nonPersonalised) {
         ad->destroy();
         load();
         return;
@@ -62,9 +62,9 @@ void AppOpenAdSlot::loaded(std::shared_ptr<AppOpenAd> ad, std::optional<AdError>
         return;
     }
     AdReport::info("AppOpen ad loaded with response : " + ad->responseInfo().toString());
-    if (handle && handle != ad) manager_.retire(handle);
+    if (handle && handle != ad) host_.retire(handle);
     handle = ad;
-    loadTime = manager_.utcClock();
+    loadTime = host_.utcNow();
     bind(ad);
     AdReport::info("GT >> Admob:appOpen:Loaded");
     AdReport::adEvent(AdEventAction::Loaded, AdEventType::OfferWall, kPlacement);
@@ -76,7 +76,7 @@ void AppOpenAdSlot::loaded(std::shared_ptr<AppOpenAd> ad, std::optional<AdError>
 }
 
 void AppOpenAdSlot::bind(const std::shared_ptr<AppOpenAd>& ad) {
-    AdMainThreadHop<AppOpenAdSlot> h(manager_, *this, manager_.ads_);
+    AdMainThreadHop<AppOpenAdSlot> h(host_.lifetime(), *this, host_.service());
     std::weak_ptr<FullScreenAd> weak = ad;
     ad->setOnFullScreenOpened(
         [h] { h.now([](AppOpenAdSlot&) { AdReport::info("GT >> Admob:appOpen:Opened"); }); });
@@ -106,7 +106,7 @@ void AppOpenAdSlot::bind(const std::shared_ptr<AppOpenAd>& ad) {
     });
     ad->setOnPaid([h](const AdValue& value) {
         h.now([value](AppOpenAdSlot& s) {
-            if (FirebaseAdmobPaidAdEvents* relay = s.manager_.paidRelay())
+            if (FirebaseAdmobPaidAdEvents* relay = s.host_.paidRelay())
                 relay->AppOpen_OnPaidEvent(value);
         });
     });
@@ -114,22 +114,22 @@ void AppOpenAdSlot::bind(const std::shared_ptr<AppOpenAd>& ad) {
 
 void AppOpenAdSlot::gone(const std::shared_ptr<FullScreenAd>& ad) {
     showing = false;
-    manager_.offScreen(ad);
+    host_.offScreen(ad);
     if (!ad) return;
     if (handle == ad) handle.reset();
     ad->destroy();
 }
 
 void AppOpenAdSlot::show() {
-    if (manager_.removeAds() || !manager_.IS_ADMOB_INITIALIZED || showing ||
-        manager_.isFullScreenAdShowing)
+    if (host_.removeAds() || !host_.initialised() || showing ||
+        host_.fullScreenAdShowing())
         return;
     if (!ready()) {
         load();
         return;
     }
     showing = true;
-    manager_.putOnScreen(handle);
+    host_.putOnScreen(handle);
     AdReport::info("GT >> Admob:appOpen:Show");
     AdReport::adEvent(AdEventAction::Show, AdEventType::OfferWall, kPlacement);
     AdReport::design(AdsGAEvents::AppOpenAd_Show);
@@ -138,7 +138,7 @@ void AppOpenAdSlot::show() {
 
 void AppOpenAdSlot::applicationPaused(bool paused) {
     if (paused) {
-        pausedWhileAdShowing = manager_.isFullScreenAdShowing;
+        pausedWhileAdShowing = host_.fullScreenAdShowing();
         hiddenSecondsAtPause_ = engine::AppVisibility::hiddenSeconds();
         timesHiddenAtPause_ = engine::AppVisibility::timesHidden();
         // The window may go out of sight just before the game hears it is paused.
@@ -154,15 +154,15 @@ void AppOpenAdSlot::applicationPaused(bool paused) {
         hiddenAtPause_ || engine::AppVisibility::timesHidden() != timesHiddenAtPause_;
     const double away = engine::AppVisibility::hiddenSeconds() - hiddenSecondsAtPause_;
     if (!hidden || away < minimumAwaySeconds) return;
-    if (!manager_.isFullScreenAdShowing && !showing) show();
+    if (!host_.fullScreenAdShowing() && !showing) show();
 }
 
 void AppOpenAdSlot::answerChanged() {
     // A load in flight is checked when it arrives; the advert on screen plays out.
     if (!handle || showing ||
-        requestedNonPersonalised_ == manager_.adRequest().nonPersonalised)
+        requestedNonPersonalised_ == host_.adRequest().nonPersonalised)
         return;
-    manager_.retire(handle);
+    host_.retire(handle);
     handle.reset();
     load();
 }

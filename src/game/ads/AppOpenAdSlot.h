@@ -7,7 +7,7 @@
 #include "engine/services/AdTypes.h"
 #include "engine/services/FullScreenAd.h"
 
-class AdmobAdManager;
+class AdSlotHost;
 
 // The app-open advert: its handle, how fresh it is, whether it shows on arrival, and the
 // return to the game that asks for it.
@@ -15,7 +15,7 @@ class AppOpenAdSlot {
 public:
     using Clock = std::chrono::system_clock;
 
-    explicit AppOpenAdSlot(AdmobAdManager& manager);
+    explicit AppOpenAdSlot(AdSlotHost& host, const std::string& unitId);
     AppOpenAdSlot(const AppOpenAdSlot&) = delete;
     AppOpenAdSlot& operator=(const AppOpenAdSlot&) = delete;
 
@@ -43,7 +43,8 @@ private:
     void bind(const std::shared_ptr<engine::AppOpenAd>& ad);
     void gone(const std::shared_ptr<engine::FullScreenAd>& ad);
 
-    AdmobAdManager& manager_;
+    AdSlotHost& host_;
+    const std::string& unitId_;
     bool requestedNonPersonalised_ = false;
     // Where the window's hidden time stood when the game went away.
     double hiddenSecondsAtPause_ = 0.0;

@@ -3,7 +3,7 @@
 #include "engine/services/AdsService.h"
 #include "game/ads/AdMainThreadHop.h"
 #include "game/ads/AdReport.h"
-#include "game/ads/AdmobAdManager.h"
+#include "game/ads/AdSlotHost.h"
 #include "game/ads/FirebaseAdmobPaidAdEvents.h"
 #include "game/core/Utilities.h"
 
@@ -26,19 +26,19 @@ void reportShown() {
 
 }  // namespace
 
-BannerAdSlot::BannerAdSlot(AdmobAdManager& manager) : manager_(manager) {}
+BannerAdSlot::BannerAdSlot(AdSlotHost& host, const std::string& unitId) : host_(host), unitId_(unitId) {}
 
 void BannerAdSlot::request() {
     if (view) {
         retire(view);
         view.reset();
     }
-    engine::AdsService* ads = manager_.ads_;
+    engine::AdsService* ads = host_.service();
     if (!ads) return;
     const engine::AdSize size = ads->anchoredAdaptiveBannerSize(engine::AdsService::fullWidth);
     status = AdLoadingStatus::NotLoaded;
-    view = ads->createBannerView(manager_.bannerAdID, size, engine::AdPosition::Bottom);
-    AdMainThreadHop<BannerAdSlot> h(manager_, *this, ads);
+    view = ads->createBannerView(unitId_, size, engine::AdPosition::Bottom);
+    AdMainThreadHop<BannerAdSlot> h(host_.lifetime(), *this, ads);
     std::weak_ptr<BannerView> weak = view;
     view->setOnLoaded([h, weak] {
         h.nextFrame([weak](BannerAdSlot& s) {
@@ -62,18 +62,18 @@ void BannerAdSlot::request() {
     });
     view->setOnPaid([h](const AdValue& value) {
         h.nextFrame([value](BannerAdSlot& s) {
-            if (FirebaseAdmobPaidAdEvents* relay = s.manager_.paidRelay())
+            if (FirebaseAdmobPaidAdEvents* relay = s.host_.paidRelay())
                 relay->BannerAd_OnPaidEvent(value);
         });
     });
 }
 
 void BannerAdSlot::load() {
-    if (manager_.removeAds() || !manager_.IS_ADMOB_INITIALIZED) return;
+    if (host_.removeAds() || !host_.initialised()) return;
     if (!view && status != AdLoadingStatus::Loading) request();
     if (status == AdLoadingStatus::Loading || !view) return;
     AdReport::design(AdsGAEvents::BannerAd_Load);
-    engine::AdRequest request = manager_.adRequest();
+    engine::AdRequest request = host_.adRequest();
     requestedNonPersonalised_ = request.nonPersonalised;
     request.keywords.emplace_back(kKeyword);
     view->load(request);
@@ -88,7 +88,7 @@ void BannerAdSlot::show() {
         load();
         return;
     }
-    AdMainThreadHop<BannerAdSlot> h(manager_, *this, manager_.ads_);
+    AdMainThreadHop<BannerAdSlot> h(host_.lifetime(), *this, host_.service());
     h.nextFrame([](BannerAdSlot& s) {
         if (s.status != AdLoadingStatus::NotLoaded || !s.view) return;
         s.status = AdLoadingStatus::Loaded;
@@ -138,13 +138,13 @@ void BannerAdSlot::clicked(const std::shared_ptr<BannerView>& v) {
     AdReport::design(AdsGAEvents::BannerAd_Clicked);
     Utilities::isAppOpenAd_NoDisplay = true;
     onScreen = v;
-    manager_.refreshFullScreenFlag();
+    host_.refreshFullScreenFlag();
     AdReport::adEvent(AdEventAction::Clicked, AdEventType::Banner, kPlacement);
 }
 
 void BannerAdSlot::closed(const std::shared_ptr<BannerView>& v) {
     if (v == onScreen) onScreen.reset();
-    manager_.refreshFullScreenFlag();
+    host_.refreshFullScreenFlag();
     AdReport::info("GT >> Admob:banner:Closed");
     AdReport::design(AdsGAEvents::BannerAd_Closed);
     AdReport::info("GT >> AdEvent:bAd:Closed");
@@ -156,13 +156,13 @@ void BannerAdSlot::closed(const std::shared_ptr<BannerView>& v) {
 }
 
 void BannerAdSlot::handleOpened() {
-    AdMainThreadHop<BannerAdSlot> h(manager_, *this, manager_.ads_);
+    AdMainThreadHop<BannerAdSlot> h(host_.lifetime(), *this, host_.service());
     h.nextFrame([](BannerAdSlot&) { AdReport::info("GT >> Admob:banner:LeaveApplication"); });
 }
 
 void BannerAdSlot::answerChanged() {
     if (!view || status == AdLoadingStatus::NotLoaded ||
-        requestedNonPersonalised_ == manager_.adRequest().nonPersonalised)
+        requestedNonPersonalised_ == host_.adRequest().nonPersonalised)
         return;
     hide();
     load();

@@ -6,13 +6,13 @@
 #include "engine/services/BannerView.h"
 #include "game/ads/AdLoadingStatus.h"
 
-class AdmobAdManager;
+class AdSlotHost;
 
 // The banner at the bottom of the screen: its view, its loading state and the view whose
 // advertiser page the player opened.
 class BannerAdSlot {
 public:
-    explicit BannerAdSlot(AdmobAdManager& manager);
+    explicit BannerAdSlot(AdSlotHost& host, const std::string& unitId);
     BannerAdSlot(const BannerAdSlot&) = delete;
     BannerAdSlot& operator=(const BannerAdSlot&) = delete;
 
@@ -37,6 +37,7 @@ private:
     void closed(const std::shared_ptr<engine::BannerView>& v);
     void retire(const std::shared_ptr<engine::BannerView>& v);
 
-    AdmobAdManager& manager_;
+    AdSlotHost& host_;
+    const std::string& unitId_;
     bool requestedNonPersonalised_ = false;
 };

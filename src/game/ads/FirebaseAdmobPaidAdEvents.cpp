@@ -15,7 +15,7 @@
 namespace {
 
 template <class Ad>
-std::string adapterOf(std::shared_ptr<Ad>& (*slot)(AdmobAdManager&)) {
+std::string adapterOf(const std::shared_ptr<Ad>& (*slot)(const AdmobAdManager&)) {
     AdmobAdManager* manager = AdmobAdManager::Instance;
     if (!manager) return {};
     const auto& ad = slot(*manager);
@@ -30,23 +30,23 @@ void report(const char* adType, const engine::AdValue& adValue, const std::strin
 }  // namespace
 
 void FirebaseAdmobPaidAdEvents::InterstitialAd_OnPaidEvent(const engine::AdValue& adValue) {
-    report("iAd", adValue, adapterOf(+[](AdmobAdManager& m) -> auto& { return m.interstitial; }));
+    report("iAd", adValue, adapterOf(+[](const AdmobAdManager& m) -> const auto& { return m.firstInterstitialSlot().handle; }));
 }
 
 void FirebaseAdmobPaidAdEvents::InterstitialSecAd_OnPaidEvent(const engine::AdValue& adValue) {
-    report("iAdSec", adValue, adapterOf(+[](AdmobAdManager& m) -> auto& { return m.secinterstitial; }));
+    report("iAdSec", adValue, adapterOf(+[](const AdmobAdManager& m) -> const auto& { return m.secondInterstitialSlot().handle; }));
 }
 
 void FirebaseAdmobPaidAdEvents::RewardedAd_OnPaidEvent(const engine::AdValue& adValue) {
-    report("rAd", adValue, adapterOf(+[](AdmobAdManager& m) -> auto& { return m.rewardBasedVideo; }));
+    report("rAd", adValue, adapterOf(+[](const AdmobAdManager& m) -> const auto& { return m.rewardedSlot().handle; }));
 }
 
 void FirebaseAdmobPaidAdEvents::BannerAd_OnPaidEvent(const engine::AdValue& adValue) {
-    report("banner", adValue, adapterOf(+[](AdmobAdManager& m) -> auto& { return m.bannerView; }));
+    report("banner", adValue, adapterOf(+[](const AdmobAdManager& m) -> const auto& { return m.bannerSlot().view; }));
 }
 
 void FirebaseAdmobPaidAdEvents::AppOpen_OnPaidEvent(const engine::AdValue& adValue) {
-    const std::string adapter = adapterOf(+[](AdmobAdManager& m) -> auto& { return m.appOpenAd; });
+    const std::string adapter = adapterOf(+[](const AdmobAdManager& m) -> const auto& { return m.appOpenSlot().handle; });
     report("appOpen", adValue, adapter);
     engine::Log::info("GT >> Admob:appOpenAd:OnPaidEvent");
     HandleAdPaidEvent("appOpenAd", adValue, adapter);

@@ -3,7 +3,7 @@
 #include "engine/services/AdsService.h"
 #include "game/ads/AdMainThreadHop.h"
 #include "game/ads/AdReport.h"
-#include "game/ads/AdmobAdManager.h"
+#include "game/ads/AdSlotHost.h"
 #include "game/ads/FirebaseAdmobPaidAdEvents.h"
 #include "game/core/Utilities.h"
 
@@ -15,7 +15,6 @@ using engine::InterstitialAd;
 namespace {
 
 const InterstitialAdSlot::Texts kFirstSlot{
-    &AdmobAdManager::interstitialAdID,
     &FirebaseAdmobPaidAdEvents::InterstitialAd_OnPaidEvent,
     "iad",
     "iAd",
@@ -40,33 +39,40 @@ std::string admob(const char* tag, const char* moment) {
 
 }  // namespace
 
-InterstitialAdSlot::InterstitialAdSlot(AdmobAdManager& manager)
-    : InterstitialAdSlot(manager, kFirstSlot) {}
+InterstitialAdSlot::InterstitialAdSlot(AdSlotHost& host, const std::string& unitId)
+    : InterstitialAdSlot(host, unitId, kFirstSlot) {}
 
-InterstitialAdSlot::InterstitialAdSlot(AdmobAdManager& manager, const Texts& texts)
-    : manager_(manager), texts_(texts) {}
+InterstitialAdSlot::InterstitialAdSlot(AdSlotHost& host, const std::string& unitId,
+                                       const Texts& texts)
+    : host_(host), unitId_(unitId), texts_(texts) {}
+
+void InterstitialAdSlot::reportFailedShow(const AdError& error) {
+    AdReport::adEvent(AdEventAction::FailedShow, AdEventType::Interstitial, firstPlacement,
+                      AdReport::latestAdError(error.message));
+    AdReport::info("GT >> AdEvent:iAd:FailedShow");
+}
 
 bool InterstitialAdSlot::ready() const {
     return handle && handle->canShow();
 }
 
 void InterstitialAdSlot::load() {
-    engine::AdsService* ads = manager_.ads_;
-    if (ready() || !manager_.IS_ADMOB_INITIALIZED || manager_.removeAds() || inFlight || !ads)
+    engine::AdsService* ads = host_.service();
+    if (ready() || !host_.initialised() || host_.removeAds() || inFlight || !ads)
         return;
     if (handle) {
-        manager_.retire(handle);
+        host_.retire(handle);
         handle.reset();
     }
     AdReport::info(admob(texts_.tag, "LoadRequest"));
     AdReport::design(texts_.load);
-    const engine::AdRequest request = manager_.adRequest();
+    const engine::AdRequest request = host_.adRequest();
     requestedNonPersonalised_ = request.nonPersonalised;
     inFlight = true;
     AdReport::info(texts_.loadingLine);
     AdReport::adEvent(AdEventAction::Request, AdEventType::Interstitial, texts_.placement);
-    AdMainThreadHop<InterstitialAdSlot> h(manager_, *this, ads);
-    ads->loadInterstitial(manager_.*texts_.unitId, request,
+    AdMainThreadHop<InterstitialAdSlot> h(host_.lifetime(), *this, ads);
+    ads->loadInterstitial(unitId_, request,
                           [h](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
                               h.now([ad = std::move(ad), error = std::move(error)](
                                         InterstitialAdSlot& s) { s.loaded(ad, error); });
@@ -74,7 +80,7 @@ void InterstitialAdSlot::load() {
 }
 
 void InterstitialAdSlot::loaded(std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
-    if (ad && !error && requestedNonPersonalised_ != manager_.adRequest().nonPersonalised) {
+    if (ad && !error && requestedNonPersonalised_ != host_.adRequest().nonPersonalised) {
         ad->destroy();
         inFlight = false;
         load();
@@ -96,13 +102,13 @@ void InterstitialAdSlot::loaded(std::shared_ptr<InterstitialAd> ad, std::optiona
     AdReport::design(texts_.loaded);
     AdReport::adEvent(AdEventAction::Loaded, AdEventType::Interstitial, texts_.placement);
     inFlight = false;
-    if (handle && handle != ad) manager_.retire(handle);
+    if (handle && handle != ad) host_.retire(handle);
     handle = ad;
     bind(ad);
 }
 
 void InterstitialAdSlot::bind(const std::shared_ptr<InterstitialAd>& ad) {
-    AdMainThreadHop<InterstitialAdSlot> h(manager_, *this, manager_.ads_);
+    AdMainThreadHop<InterstitialAdSlot> h(host_.lifetime(), *this, host_.service());
     std::weak_ptr<FullScreenAd> weak = ad;
     ad->setOnFullScreenOpened([h] {
         h.now([](InterstitialAdSlot& s) {
@@ -117,7 +123,7 @@ void InterstitialAdSlot::bind(const std::shared_ptr<InterstitialAd>& ad) {
             AdReport::design(s.texts_.closed);
             AdReport::info(s.texts_.closedLine);
             auto closed = weak.lock();
-            s.manager_.offScreen(closed);
+            s.host_.offScreen(closed);
             if (closed && s.handle == closed) s.handle.reset();
             if (closed) closed->destroy();
         });
@@ -132,31 +138,31 @@ void InterstitialAdSlot::bind(const std::shared_ptr<InterstitialAd>& ad) {
     });
     ad->setOnPaid([h](const AdValue& value) {
         h.now([value](InterstitialAdSlot& s) {
-            if (FirebaseAdmobPaidAdEvents* relay = s.manager_.paidRelay())
+            if (FirebaseAdmobPaidAdEvents* relay = s.host_.paidRelay())
                 (relay->*(s.texts_.paid))(value);
         });
     });
     ad->setOnFullScreenFailed([h, weak](const AdError& error) {
         h.now([weak, error](InterstitialAdSlot& s) {
             auto failed = weak.lock();
-            s.manager_.offScreen(failed);
-            s.manager_.OnInterstitialFailedToShow(error);
-            s.manager_.dropIfRetired(failed);
+            s.host_.offScreen(failed);
+            s.reportFailedShow(error);
+            s.host_.dropIfRetired(failed);
         });
     });
 }
 
 void InterstitialAdSlot::show() {
-    if (manager_.removeAds() || !manager_.IS_ADMOB_INITIALIZED) return;
+    if (host_.removeAds() || !host_.initialised()) return;
     if (!ready()) {
         AdReport::adEvent(AdEventAction::FailedShow, AdEventType::Interstitial, texts_.placement,
-                          AdmobAdManager::getLatestAdError(latestError));
+                          AdReport::latestAdError(latestError));
         AdReport::info(std::string("GT >> AdEvent:") + texts_.eventTag + ":FailedShow");
         return;
     }
     std::shared_ptr<InterstitialAd> ad = handle;
     Utilities::isAppOpenAd_NoDisplay = true;
-    manager_.putOnScreen(ad);
+    host_.putOnScreen(ad);
     AdReport::info(admob(texts_.tag, "ShowCall"));
     AdReport::design(texts_.show);
     AdReport::info(admob(texts_.tag, "WillDisplay"));
@@ -166,8 +172,8 @@ void InterstitialAdSlot::show() {
 
 void InterstitialAdSlot::answerChanged() {
     // A load in flight is checked when it arrives.
-    if (!handle || requestedNonPersonalised_ == manager_.adRequest().nonPersonalised) return;
-    manager_.retire(handle);
+    if (!handle || requestedNonPersonalised_ == host_.adRequest().nonPersonalised) return;
+    host_.retire(handle);
     handle.reset();
     load();
 }

@@ -8,7 +8,7 @@
 #include "engine/services/FullScreenAd.h"
 #include "game/analytics/AdsGAEvents.h"
 
-class AdmobAdManager;
+class AdSlotHost;
 class FirebaseAdmobPaidAdEvents;
 
 // The first interstitial slot: its handle, its load in flight and the texts it reports with.
@@ -17,7 +17,6 @@ class InterstitialAdSlot {
 public:
     // What tells one interstitial slot from the other.
     struct Texts {
-        std::string AdmobAdManager::*unitId;
         void (FirebaseAdmobPaidAdEvents::*paid)(const engine::AdValue&);
         const char* tag;
         const char* eventTag;
@@ -29,7 +28,7 @@ public:
         AdsGAEvents load, loaded, noInventory, show, willDisplay, displayed, clicked, closed;
     };
 
-    explicit InterstitialAdSlot(AdmobAdManager& manager);
+    explicit InterstitialAdSlot(AdSlotHost& host, const std::string& unitId);
     InterstitialAdSlot(const InterstitialAdSlot&) = delete;
     InterstitialAdSlot& operator=(const InterstitialAdSlot&) = delete;
 
@@ -47,15 +46,18 @@ public:
     void destroyAll();
 
     static constexpr const char* firstPlacement = "InterstitialPlacement";
+    // Either slot's failed show, reported under the first slot's placement.
+    static void reportFailedShow(const engine::AdError& error);
 
 protected:
-    InterstitialAdSlot(AdmobAdManager& manager, const Texts& texts);
+    InterstitialAdSlot(AdSlotHost& host, const std::string& unitId, const Texts& texts);
 
 private:
     void loaded(std::shared_ptr<engine::InterstitialAd> ad, std::optional<engine::AdError> error);
     void bind(const std::shared_ptr<engine::InterstitialAd>& ad);
 
-    AdmobAdManager& manager_;
+    AdSlotHost& host_;
+    const std::string& unitId_;
     const Texts& texts_;
     bool requestedNonPersonalised_ = false;
 };

@@ -6,7 +6,7 @@
 #include "engine/services/Services.h"
 #include "game/ads/AdMainThreadHop.h"
 #include "game/ads/AdReport.h"
-#include "game/ads/AdmobAdManager.h"
+#include "game/ads/AdSlotHost.h"
 #include "game/ads/FirebaseAdmobPaidAdEvents.h"
 #include "game/core/Utilities.h"
 
@@ -22,27 +22,27 @@ constexpr const char* kTimer = "RewardedPlacemnetTimer";
 
 }  // namespace
 
-RewardedAdSlot::RewardedAdSlot(AdmobAdManager& manager) : manager_(manager) {}
+RewardedAdSlot::RewardedAdSlot(AdSlotHost& host, const std::string& unitId) : host_(host), unitId_(unitId) {}
 
 bool RewardedAdSlot::ready() const {
     return handle && handle->canShow();
 }
 
 void RewardedAdSlot::load() {
-    engine::AdsService* ads = manager_.ads_;
-    if (ready() || !manager_.IS_ADMOB_INITIALIZED || inFlight || !ads) return;
+    engine::AdsService* ads = host_.service();
+    if (ready() || !host_.initialised() || inFlight || !ads) return;
     AdReport::info("GT >> Admob:rad:LoadRequest");
     AdReport::adEvent(AdEventAction::Request, AdEventType::RewardedVideo, kPlacement);
     AdReport::design(AdsGAEvents::LoadRewardedAd);
-    const engine::AdRequest request = manager_.adRequest();
+    const engine::AdRequest request = host_.adRequest();
     requestedNonPersonalised_ = request.nonPersonalised;
     inFlight = true;
     if (handle) {
-        manager_.retire(handle);
+        host_.retire(handle);
         handle.reset();
     }
-    AdMainThreadHop<RewardedAdSlot> h(manager_, *this, ads);
-    ads->loadRewarded(manager_.rewardedAdID, request,
+    AdMainThreadHop<RewardedAdSlot> h(host_.lifetime(), *this, ads);
+    ads->loadRewarded(unitId_, request,
                       [h](std::shared_ptr<RewardedAd> ad, std::optional<AdError> error) {
                           h.now([ad = std::move(ad), error = std::move(error)](RewardedAdSlot& s) {
                               s.loaded(ad, error);
@@ -51,7 +51,7 @@ void RewardedAdSlot::load() {
 }
 
 void RewardedAdSlot::loaded(std::shared_ptr<RewardedAd> ad, std::optional<AdError> error) {
-    if (ad && !error && requestedNonPersonalised_ != manager_.adRequest().nonPersonalised) {
+    if (ad && !error && requestedNonPersonalised_ != host_.adRequest().nonPersonalised) {
         ad->destroy();
         inFlight = false;
         load();
@@ -68,18 +68,18 @@ void RewardedAdSlot::loaded(std::shared_ptr<RewardedAd> ad, std::optional<AdErro
         return;
     }
     AdReport::info("Rewarded ad loaded with response : " + ad->responseInfo().toString());
-    if (handle && handle != ad) manager_.retire(handle);
+    if (handle && handle != ad) host_.retire(handle);
     handle = ad;
     bind(ad);
     AdReport::info("GT >> Admob:rad:Loaded");
     inFlight = false;
     AdReport::design(AdsGAEvents::RewardedAdLoaded);
     AdReport::adEvent(AdEventAction::Loaded, AdEventType::RewardedVideo, kPlacement);
-    manager_.onRewardedAdReadyEvent.notify();
+    host_.rewardedLoaded();
 }
 
 void RewardedAdSlot::bind(const std::shared_ptr<RewardedAd>& ad) {
-    AdMainThreadHop<RewardedAdSlot> h(manager_, *this, manager_.ads_);
+    AdMainThreadHop<RewardedAdSlot> h(host_.lifetime(), *this, host_.service());
     std::weak_ptr<FullScreenAd> weak = ad;
     ad->setOnFullScreenOpened([h] {
         h.now([](RewardedAdSlot& s) {
@@ -92,27 +92,27 @@ void RewardedAdSlot::bind(const std::shared_ptr<RewardedAd>& ad) {
     ad->setOnFullScreenFailed([h, weak](const AdError& error) {
         h.now([weak, error](RewardedAdSlot& s) {
             auto failed = weak.lock();
-            s.manager_.offScreen(failed);
+            s.host_.offScreen(failed);
             s.failedToShow(error);
-            s.manager_.dropIfRetired(failed);
+            s.host_.dropIfRetired(failed);
         });
     });
     ad->setOnFullScreenClosed([h, weak] {
         h.now([weak](RewardedAdSlot& s) {
             auto closed = weak.lock();
-            s.manager_.offScreen(closed);
+            s.host_.offScreen(closed);
             AdReport::info("GT >> Admob:rad:Closed");
             AdReport::adEvent(AdEventAction::Show, AdEventType::RewardedVideo, s.currentPlacement);
             s.currentPlacement.clear();
             AdReport::design(AdsGAEvents::RewardedAdClosed);
-            s.manager_.dropIfRetired(closed);
+            s.host_.dropIfRetired(closed);
             if (!s.ready()) s.load();
             AdReport::info("GT >> On Ad Clicked");
         });
     });
     ad->setOnPaid([h](const AdValue& value) {
         h.now([value](RewardedAdSlot& s) {
-            if (FirebaseAdmobPaidAdEvents* relay = s.manager_.paidRelay())
+            if (FirebaseAdmobPaidAdEvents* relay = s.host_.paidRelay())
                 relay->RewardedAd_OnPaidEvent(value);
         });
     });
@@ -126,13 +126,13 @@ void RewardedAdSlot::show(OnRewardUser reward, std::function<void()> displayed) 
     AdReport::info("GT >> Admob:rad:ShowCall");
     AdReport::design(AdsGAEvents::ShowRewardedAd);
     Utilities::isAppOpenAd_NoDisplay = true;
-    manager_.putOnScreen(handle);
+    host_.putOnScreen(handle);
     onRewardUserEvent = handback->reward;
     onDisplayedCallback = handback->displayed;
     currentHandback_ = handback;
     AdReport::info("GT >> Admob:rad:WillDisplay");
     AdReport::design(AdsGAEvents::RewardedAdWillDisplay);
-    AdMainThreadHop<RewardedAdSlot> h(manager_, *this, manager_.ads_);
+    AdMainThreadHop<RewardedAdSlot> h(host_.lifetime(), *this, host_.service());
     handle->show([h, handback](const engine::AdReward& earned) {
         h.nextFrame([handback](RewardedAdSlot& s) { s.giveReward(handback); });
         std::ostringstream line;
@@ -161,17 +161,17 @@ void RewardedAdSlot::giveReward(const std::shared_ptr<Handback>& handback) {
 
 void RewardedAdSlot::failedToShow(const AdError& error) {
     AdReport::adEvent(AdEventAction::FailedShow, AdEventType::RewardedVideo, kPlacement,
-                      AdmobAdManager::getLatestAdError(error.message));
+                      AdReport::latestAdError(error.message));
     AdReport::info("GT >> AdEvent:rAd:FailedShow");
 }
 
 void RewardedAdSlot::handleFailedToShow(const AdError& error) {
-    manager_.dropFromScreen(engine::AdFormat::Rewarded);
+    host_.dropFromScreen(engine::AdFormat::Rewarded);
     AdReport::info("GT >> Admob:rad:FailedToShow" + error.message);
 }
 
 void RewardedAdSlot::leftApplication() {
-    AdMainThreadHop<RewardedAdSlot> h(manager_, *this, manager_.ads_);
+    AdMainThreadHop<RewardedAdSlot> h(host_.lifetime(), *this, host_.service());
     h.nextFrame([](RewardedAdSlot&) {
         AdReport::info("GT >> On Ad Clicked");
         AdReport::design(AdsGAEvents::RewardedAdClicked);
@@ -180,8 +180,8 @@ void RewardedAdSlot::leftApplication() {
 
 void RewardedAdSlot::answerChanged() {
     // A load in flight is checked when it arrives.
-    if (!handle || requestedNonPersonalised_ == manager_.adRequest().nonPersonalised) return;
-    manager_.retire(handle);
+    if (!handle || requestedNonPersonalised_ == host_.adRequest().nonPersonalised) return;
+    host_.retire(handle);
     handle.reset();
     load();
 }

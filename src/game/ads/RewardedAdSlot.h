@@ -8,14 +8,14 @@
 #include "engine/services/AdTypes.h"
 #include "engine/services/RewardedAd.h"
 
-class AdmobAdManager;
+class AdSlotHost;
 
 // The rewarded slot: its handle, its load in flight and the callbacks of the show in progress.
 class RewardedAdSlot {
 public:
     using OnRewardUser = std::function<void()>;
 
-    explicit RewardedAdSlot(AdmobAdManager& manager);
+    explicit RewardedAdSlot(AdSlotHost& host, const std::string& unitId);
     RewardedAdSlot(const RewardedAdSlot&) = delete;
     RewardedAdSlot& operator=(const RewardedAdSlot&) = delete;
 
@@ -52,7 +52,8 @@ private:
     void bind(const std::shared_ptr<engine::RewardedAd>& ad);
     void giveReward(const std::shared_ptr<Handback>& handback);
 
-    AdmobAdManager& manager_;
+    AdSlotHost& host_;
+    const std::string& unitId_;
     std::shared_ptr<Handback> currentHandback_;
     bool requestedNonPersonalised_ = false;
 };

@@ -1,12 +1,11 @@
 #include "game/ads/SecondInterstitialAdSlot.h"
 
-#include "game/ads/AdmobAdManager.h"
+#include "game/ads/AdSlotHost.h"
 #include "game/ads/FirebaseAdmobPaidAdEvents.h"
 
 namespace {
 
 const InterstitialAdSlot::Texts kSecondSlot{
-    &AdmobAdManager::secondInterstitialAdID,
     &FirebaseAdmobPaidAdEvents::InterstitialSecAd_OnPaidEvent,
     "iadSec",
     "iAdSec",
@@ -27,5 +26,5 @@ const InterstitialAdSlot::Texts kSecondSlot{
 
 }  // namespace
 
-SecondInterstitialAdSlot::SecondInterstitialAdSlot(AdmobAdManager& manager)
-    : InterstitialAdSlot(manager, kSecondSlot) {}
+SecondInterstitialAdSlot::SecondInterstitialAdSlot(AdSlotHost& host, const std::string& unitId)
+    : InterstitialAdSlot(host, unitId, kSecondSlot) {}

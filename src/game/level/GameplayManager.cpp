@@ -82,11 +82,11 @@ void GameplayManager::FitCameraToScreen() {
 engine::Routine GameplayManager::RequestAds() {
     co_await engine::WaitRealSeconds{2};
     if (AdmobAdManager* ads = AdmobAdManager::Instance) {
-        if (ads->IS_IAD_AD_REQUEST_SEND)
+        if (ads->IsIadAdsRequestInProcess())
             GAHandler::LogDesignEvent("Gameplay:iAd:RequestAlreadySent");
         else if (!ads->IsInterstitialAdReady())
             GAHandler::LogDesignEvent("Gameplay:iAd:RequestAtStart");
-        if (ads->IS_SecIAD_AD_REQUEST_SEND)
+        if (ads->IsSecIadAdsRequestInProcess())
             GAHandler::LogDesignEvent("Gameplay:iAdSec:RequestAlreadySent");
         else if (!ads->IsSecInterstitialAdReady())
             GAHandler::LogDesignEvent("Gameplay:iAdSec:RequestAtStart");
@@ -94,7 +94,7 @@ engine::Routine GameplayManager::RequestAds() {
     }
     co_await engine::WaitRealSeconds{1};
     if (AdmobAdManager* ads = AdmobAdManager::Instance) {
-        if (ads->IS_REWARDED_AD_REQUEST_SEND)
+        if (ads->IsRewardedAdsRequestInProcess())
             GAHandler::LogDesignEvent("Gameplay:rAd:RequestAlreadySent");
         else if (!ads->IsRewardedAdReady())
             GAHandler::LogDesignEvent("Gameplay:rAd:RequestAtStart");

@@ -63,11 +63,11 @@ public:
         check(sequences);
         AdmobAdManager& m = *rig_->manager;
         if (!rig_->sim->isShowing()) {
-            EXPECT_FALSE(m.isAppOpenAdShowing);
+            EXPECT_FALSE(m.appOpenSlot().showing);
         }
-        EXPECT_FALSE(m.IS_IAD_AD_REQUEST_SEND || m.IS_SecIAD_AD_REQUEST_SEND ||
-                     m.IS_REWARDED_AD_REQUEST_SEND || m.IS_APPOPEN_AD_REQUEST_SEND);
-        EXPECT_NE(m.bAdStatus, AdLoadingStatus::Loading);
+        EXPECT_FALSE(m.firstInterstitialSlot().inFlight || m.secondInterstitialSlot().inFlight ||
+                     m.rewardedSlot().inFlight || m.appOpenSlot().inFlight);
+        EXPECT_NE(m.bannerSlot().status, AdLoadingStatus::Loading);
         EXPECT_GT(earned_.size(), 0u);
     }
 
@@ -194,11 +194,11 @@ private:
             if (earnedFrame_[id] < frame) {
                 EXPECT_EQ(rewarded_.count(id), 1u) << id;
             }
-        stuck("iad", m.IS_IAD_AD_REQUEST_SEND, "InterstitialPlacement");
-        stuck("iadSec", m.IS_SecIAD_AD_REQUEST_SEND, "SecInterstitialPlacement");
-        stuck("rad", m.IS_REWARDED_AD_REQUEST_SEND, "RewardedPlacemnet");
-        stuck("appOpen", m.IS_APPOPEN_AD_REQUEST_SEND, "AppOpenPlacement");
-        stuck("banner", m.bAdStatus == AdLoadingStatus::Loading, "BannerPlacement");
+        stuck("iad", m.firstInterstitialSlot().inFlight, "InterstitialPlacement");
+        stuck("iadSec", m.secondInterstitialSlot().inFlight, "SecInterstitialPlacement");
+        stuck("rad", m.rewardedSlot().inFlight, "RewardedPlacemnet");
+        stuck("appOpen", m.appOpenSlot().inFlight, "AppOpenPlacement");
+        stuck("banner", m.bannerSlot().status == AdLoadingStatus::Loading, "BannerPlacement");
         if (::testing::Test::HasFailure()) ADD_FAILURE() << "the log before it:\n" << recentLog();
     }
 

@@ -47,8 +47,8 @@ engine::SimulatedAdsSettings onWorkerThread(bool worker) {
 TEST(AdmobAdManagerStartUp, InitialisesOnceThenRaisesItsEventBeforeTheAppOpenLoad) {
     AdsRig rig;
     std::vector<bool> appOpenInFlightWhenRaised;
-    AdmobAdManager::onAdsInitialized_Event.add([&] {
-        appOpenInFlightWhenRaised.push_back(AdmobAdManager::Instance->IS_APPOPEN_AD_REQUEST_SEND);
+    rig.manager->onAdsInitialized_Event.add([&] {
+        appOpenInFlightWhenRaised.push_back(AdmobAdManager::Instance->appOpenSlot().inFlight);
     });
     // A second manager in the scene neither replaces the first nor initialises the service.
     auto& other = rig.engine->createObject("OtherManager");
@@ -63,7 +63,7 @@ TEST(AdmobAdManagerStartUp, InitialisesOnceThenRaisesItsEventBeforeTheAppOpenLoa
     EXPECT_EQ(rig.analytics.countDesign("Admob:Initializing"), 1);
     EXPECT_EQ(rig.analytics.countDesign("Admob:Initialized"), 1);
     EXPECT_EQ(appOpenInFlightWhenRaised, std::vector<bool>{false});
-    EXPECT_TRUE(m.IS_APPOPEN_AD_REQUEST_SEND);
+    EXPECT_TRUE(m.appOpenSlot().inFlight);
     // The first frame's interstitial load came before the completion and was refused.
     EXPECT_EQ(rig.analytics.countAd(AdAction::Request, kIad), 0);
     EXPECT_TRUE(rig.hasLine("GT >> Admob:init"));
@@ -74,7 +74,7 @@ TEST(AdmobAdManagerStartUp, InitialisesOnceThenRaisesItsEventBeforeTheAppOpenLoa
     EXPECT_EQ(m.rewardedAdID, "ph-test-unit/rewarded-0001");
 
     // The rewarded load waits half a second after the first frame.
-    EXPECT_FALSE(m.IS_REWARDED_AD_REQUEST_SEND);
+    EXPECT_FALSE(m.rewardedSlot().inFlight);
     rig.run(0.5);
     EXPECT_TRUE(m.IsRewardedAdsRequestInProcess());
 }
@@ -423,9 +423,9 @@ TEST_P(AdmobAdManagerGuards, RefusesSilentlyOrGoesAhead) {
     // so that only the condition under test holds.
     rig.run(0.6);
     ASSERT_TRUE(rig.runUntil(
-        [&] { return !m.IS_APPOPEN_AD_REQUEST_SEND && !m.IS_REWARDED_AD_REQUEST_SEND; }));
-    if (m.appOpenAd) m.appOpenAd->destroy();
-    if (m.rewardBasedVideo) m.rewardBasedVideo->destroy();
+        [&] { return !m.appOpenSlot().inFlight && !m.rewardedSlot().inFlight; }));
+    if (m.appOpenSlot().handle) m.appOpenSlot().handle->destroy();
+    if (m.rewardedSlot().handle) m.rewardedSlot().handle->destroy();
     if (c.condition == Condition::AlreadyLoaded) {
         c.call(m);
         ASSERT_TRUE(rig.runUntil([&] { return c.loaded(m); }));
@@ -537,7 +537,7 @@ TEST(AdmobAdManagerInterstitial, SecondSlotFollowsTwoSecondsLaterWhenSwitchedOn)
         EXPECT_EQ(requests(rig, kIad), 1);
         EXPECT_EQ(requests(rig, kIadSec), 0);
         rig.run(1.9);
-        EXPECT_FALSE(rig.manager->IS_IAD_AD_REQUEST_SEND);
+        EXPECT_FALSE(rig.manager->firstInterstitialSlot().inFlight);
         EXPECT_EQ(rig.analytics.countDesign("Admob:iAd:NoInventory"), 1);
         EXPECT_EQ(requests(rig, kIadSec), 0);
         rig.run(0.2);
@@ -615,7 +615,7 @@ TEST(AdmobAdManagerInterstitial, CloseEmptiesTheSlotAndNothingReloadsByItself) {
     rig.step();
     EXPECT_FALSE(m.isFullScreenAdShowing);
     EXPECT_FALSE(m.IsInterstitialAdReady());
-    EXPECT_EQ(m.interstitial, nullptr);
+    EXPECT_EQ(m.firstInterstitialSlot().handle, nullptr);
     EXPECT_EQ(rig.analytics.countDesign("Admob:iAd:Closed"), 1);
     EXPECT_TRUE(rig.hasLine("GT >> On Ad Clicked"));
     rig.run(3.0);
@@ -717,8 +717,8 @@ TEST_P(AdmobAdManagerRewarded, RewardRunsDisplayThenRewardOnceInTheFrameAfterThe
     rig->step();
     EXPECT_EQ(calls, (std::vector<std::string>{"a:displayed", "a:reward"}));
     EXPECT_EQ(frames, (std::vector<std::uint64_t>{reportFrame + 1, reportFrame + 1}));
-    EXPECT_FALSE(m.onRewardUserEvent);
-    EXPECT_FALSE(m.OnRewardedAdDisplayedCallback);
+    EXPECT_FALSE(m.rewardedSlot().onRewardUserEvent);
+    EXPECT_FALSE(m.rewardedSlot().onDisplayedCallback);
     rig->run(1.0);
     EXPECT_EQ(calls.size(), 2u);
 
@@ -801,7 +801,7 @@ TEST(AdmobAdManagerAppOpen, FirstStartLoadsWithoutShowingAndTheNextStartShowsOnL
     AdsRig rig;
     rig.startUp();
     AdmobAdManager* m = rig.manager;
-    EXPECT_FALSE(m->showAppOpenOnLoad);
+    EXPECT_FALSE(m->appOpenSlot().showOnLoad);
     ASSERT_TRUE(rig.runUntil([&] { return m->IsAppOpenAdReady(); }));
     rig.run(1.0);
     EXPECT_FALSE(rig.sim->isShowing());
@@ -809,18 +809,18 @@ TEST(AdmobAdManagerAppOpen, FirstStartLoadsWithoutShowingAndTheNextStartShowsOnL
     rig.restart();
     rig.startUp();
     m = rig.manager;
-    EXPECT_TRUE(m->showAppOpenOnLoad);
+    EXPECT_TRUE(m->appOpenSlot().showOnLoad);
     ASSERT_TRUE(rig.runUntil([&] { return rig.sim->isShowing(); }, 2.0));
     EXPECT_EQ(rig.sim->currentShowing()->format, AdFormat::AppOpen);
-    EXPECT_TRUE(m->isAppOpenAdShowing);
+    EXPECT_TRUE(m->appOpenSlot().showing);
     EXPECT_FALSE(m->isFullScreenAdShowing);
-    EXPECT_FALSE(m->showAppOpenOnLoad);
+    EXPECT_FALSE(m->appOpenSlot().showOnLoad);
 
     // Closing drops it and asks for the next one.
     rig.sim->closeCurrent();
     rig.step();
-    EXPECT_FALSE(m->isAppOpenAdShowing);
-    EXPECT_TRUE(m->IS_APPOPEN_AD_REQUEST_SEND);
+    EXPECT_FALSE(m->appOpenSlot().showing);
+    EXPECT_TRUE(m->appOpenSlot().inFlight);
     EXPECT_EQ(rig.analytics.countDesign("Admob:AppOpenAd:Closed"), 1);
 }
 
@@ -835,9 +835,9 @@ TEST(AdmobAdManagerAppOpen, ResumeShowsOnlyAnAdvertYoungerThanFourHours) {
         rig.age(std::chrono::minutes(minutes));
         rig.leaveAndReturn();
         EXPECT_EQ(rig.sim->isShowing(), shown);
-        EXPECT_EQ(m.isAppOpenAdShowing, shown);
+        EXPECT_EQ(m.appOpenSlot().showing, shown);
         // A stale advert is replaced instead.
-        EXPECT_EQ(m.IS_APPOPEN_AD_REQUEST_SEND, !shown);
+        EXPECT_EQ(m.appOpenSlot().inFlight, !shown);
     }
 }
 
@@ -887,7 +887,7 @@ TEST(AdmobAdManagerAppOpen, ReturningFromAnotherAdvertShowsNoneButTheNextReturnD
                 break;
             case FullScreen::BannerTap:
                 m.LoadBannerAd();
-                ASSERT_TRUE(rig.runUntil([&] { return m.bAdStatus == AdLoadingStatus::Loaded; }));
+                ASSERT_TRUE(rig.runUntil([&] { return m.bannerSlot().status == AdLoadingStatus::Loaded; }));
                 ASSERT_TRUE(rig.sim->clickBanner());
                 break;
         }
@@ -912,13 +912,13 @@ TEST(AdmobAdManagerAppOpen, ReturningWhileItIsOnScreenDoesNothing) {
     AdmobAdManager& m = *rig.manager;
     ASSERT_TRUE(rig.runUntil([&] { return m.IsAppOpenAdReady(); }));
     rig.leaveAndReturn();
-    ASSERT_TRUE(m.isAppOpenAdShowing);
+    ASSERT_TRUE(m.appOpenSlot().showing);
     rig.run(0.5);
     rig.leaveAndReturn();
     rig.run(0.5);
     EXPECT_EQ(rig.analytics.countDesign("Admob:AppOpenAd:ShowCall"), 1);
     EXPECT_EQ(requests(rig, kAppOpen), 1);
-    EXPECT_TRUE(m.isAppOpenAdShowing);
+    EXPECT_TRUE(m.appOpenSlot().showing);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -932,7 +932,7 @@ TEST(AdmobAdManagerBanner, MovesThroughItsStates) {
     auto showEvents = [&] { return rig.analytics.countAd(AdAction::Show, kBanner); };
 
     m.LoadBannerAd();
-    EXPECT_EQ(m.bAdStatus, AdLoadingStatus::Loading);
+    EXPECT_EQ(m.bannerSlot().status, AdLoadingStatus::Loading);
     auto banners = rig.sim->banners();
     ASSERT_EQ(banners.size(), 1u);
     EXPECT_EQ(banners[0].keywords, std::vector<std::string>{"unity-admob-sample"});
@@ -942,10 +942,10 @@ TEST(AdmobAdManagerBanner, MovesThroughItsStates) {
 
     // Loaded reaches the game in the frame after the service's report.
     rig.run(1.0);
-    ASSERT_EQ(m.bAdStatus, AdLoadingStatus::Loading);
+    ASSERT_EQ(m.bannerSlot().status, AdLoadingStatus::Loading);
     rig.step();
     rig.step();
-    EXPECT_EQ(m.bAdStatus, AdLoadingStatus::Loaded);
+    EXPECT_EQ(m.bannerSlot().status, AdLoadingStatus::Loaded);
     EXPECT_EQ(loadedEvents(), 1);
     EXPECT_EQ(showEvents(), 1);
     EXPECT_TRUE(rig.sim->banners()[0].visible);
@@ -957,39 +957,39 @@ TEST(AdmobAdManagerBanner, MovesThroughItsStates) {
     // A tap opens the advertiser's page.
     ASSERT_TRUE(rig.sim->clickBanner());
     rig.run(0.1);
-    EXPECT_EQ(m.bAdStatus, AdLoadingStatus::NotLoaded);
+    EXPECT_EQ(m.bannerSlot().status, AdLoadingStatus::NotLoaded);
     EXPECT_TRUE(m.isFullScreenAdShowing);
     EXPECT_TRUE(Utilities::isAppOpenAd_NoDisplay);
     EXPECT_EQ(rig.analytics.countAd(AdAction::Clicked, kBanner), 1);
     rig.sim->closeCurrent();
     rig.run(0.1);
-    EXPECT_EQ(m.bAdStatus, AdLoadingStatus::NotLoaded);
+    EXPECT_EQ(m.bannerSlot().status, AdLoadingStatus::NotLoaded);
     EXPECT_FALSE(m.isFullScreenAdShowing);
     EXPECT_TRUE(rig.hasLine("GT >> AdEvent:bAd:Closed"));
 
     // Back from the page, showing marks it loaded again.
     m.ShowBanner();
     rig.step();
-    EXPECT_EQ(m.bAdStatus, AdLoadingStatus::Loaded);
+    EXPECT_EQ(m.bannerSlot().status, AdLoadingStatus::Loaded);
     EXPECT_EQ(loadedEvents(), 2);
     EXPECT_EQ(showEvents(), 2);
 
     m.HideBanner();
     EXPECT_TRUE(rig.sim->banners().empty());
-    EXPECT_EQ(m.bAdStatus, AdLoadingStatus::Loaded);
+    EXPECT_EQ(m.bannerSlot().status, AdLoadingStatus::Loaded);
 
     // No inventory: the next show loads again.
     rig.sim->injectLoadFailure(AdFormat::Banner, "NoFill");
     m.ShowBanner();
-    EXPECT_EQ(m.bAdStatus, AdLoadingStatus::Loading);
+    EXPECT_EQ(m.bannerSlot().status, AdLoadingStatus::Loading);
     rig.run(1.2);
-    EXPECT_EQ(m.bAdStatus, AdLoadingStatus::NoInventory);
+    EXPECT_EQ(m.bannerSlot().status, AdLoadingStatus::NoInventory);
     EXPECT_TRUE(rig.hasLine("GT >> Admob:banner:NoInventory :: NoFill"));
     const int before = requests(rig, kBanner);
     m.ShowBanner();
     EXPECT_EQ(requests(rig, kBanner), before + 1);
     rig.run(1.2);
-    EXPECT_EQ(m.bAdStatus, AdLoadingStatus::Loaded);
+    EXPECT_EQ(m.bannerSlot().status, AdLoadingStatus::Loaded);
 }
 
 TEST(AdmobAdManagerBanner, HidingWhileLoadingDoesNotBlockTheNextBanner) {
@@ -1001,7 +1001,7 @@ TEST(AdmobAdManagerBanner, HidingWhileLoadingDoesNotBlockTheNextBanner) {
     rig.run(1.5);
     m.ShowBanner();
     EXPECT_EQ(requests(rig, kBanner), 2);
-    EXPECT_TRUE(rig.runUntil([&] { return m.bAdStatus == AdLoadingStatus::Loaded; }));
+    EXPECT_TRUE(rig.runUntil([&] { return m.bannerSlot().status == AdLoadingStatus::Loaded; }));
     EXPECT_EQ(rig.sim->banners().size(), 1u);
 }
 
@@ -1010,7 +1010,7 @@ TEST(AdmobAdManagerBanner, HidingWhileThePageIsOpenStillHearsItClose) {
     rig.startUp();
     AdmobAdManager& m = *rig.manager;
     m.LoadBannerAd();
-    ASSERT_TRUE(rig.runUntil([&] { return m.bAdStatus == AdLoadingStatus::Loaded; }));
+    ASSERT_TRUE(rig.runUntil([&] { return m.bannerSlot().status == AdLoadingStatus::Loaded; }));
     ASSERT_TRUE(rig.sim->clickBanner());
     rig.run(0.1);
     ASSERT_TRUE(m.isFullScreenAdShowing);

@@ -39,7 +39,7 @@ TEST_F(FirebaseAdmobPaidAdEventsTest, RewardedSlotReportsRevenueOnly) {
 TEST_F(FirebaseAdmobPaidAdEventsTest, AppOpenAlsoSendsThePaidImpressionAndItsDesignEvent) {
     AdmobAdManager& m = *rig.manager;
     ASSERT_TRUE(rig.runUntil([&] { return m.IsAppOpenAdReady(); }));
-    const std::string adapter = m.appOpenAd->responseInfo().mediationAdapterClassName;
+    const std::string adapter = m.appOpenSlot().handle->responseInfo().mediationAdapterClassName;
     ASSERT_FALSE(adapter.empty());
     rig.clearRecords();
     const auto before = rig.attribution.reports().size();
@@ -101,7 +101,7 @@ TEST_F(FirebaseAdmobPaidAdEventsTest, ShownAdvertsReportUnderTheirSlotTags) {
         {"rAd", [&] { m.LoadRewardedVideo(); }, [&] { return m.IsRewardedAdReady(); },
          [&] { m.ShowRewardedVideo({}, {}); }},
         {"banner", [&] { m.LoadBannerAd(); },
-         [&] { return m.bAdStatus == AdLoadingStatus::Loaded; }, [] {}},
+         [&] { return m.bannerSlot().status == AdLoadingStatus::Loaded; }, [] {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);

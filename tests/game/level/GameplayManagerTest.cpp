@@ -59,11 +59,11 @@ TEST(GameplayManagerTest, AdvertRequestsCountRealTime) {
     EXPECT_TRUE(rig.hasDesignEvent("Gameplay:iAd:RequestAtStart"));
     EXPECT_TRUE(rig.hasDesignEvent("Gameplay:iAdSec:RequestAtStart"));
     EXPECT_FALSE(rig.hasDesignEvent("Gameplay:rAd:RequestAtStart"));
-    EXPECT_TRUE(rig.ads->IS_IAD_AD_REQUEST_SEND);
+    EXPECT_TRUE(rig.ads->firstInterstitialSlot().inFlight);
     EXPECT_FALSE(rig.manager()->isBannerShown);
     rig.run(1);
     EXPECT_TRUE(rig.hasDesignEvent("Gameplay:rAd:RequestAtStart"));
-    EXPECT_TRUE(rig.ads->IS_REWARDED_AD_REQUEST_SEND);
+    EXPECT_TRUE(rig.ads->rewardedSlot().inFlight);
     EXPECT_TRUE(rig.manager()->isBannerShown);
 }
 

@@ -125,7 +125,7 @@ TEST(MainMenuAdverts, AsksForEachAdvertShortlyAfterOpening) {
         EXPECT_EQ(menu->isInvoking("LoadRewarded"), c.rewarded);
     }
     EXPECT_TRUE(ads.IsIadAdsRequestInProcess() || ads.IsInterstitialAdReady());
-    EXPECT_TRUE(ads.bannerView);
+    EXPECT_TRUE(ads.bannerSlot().view);
 }
 
 TEST(MainMenuRegistration, TheMenusManagerRefreshesTheMenuWhileItIsOpen) {
