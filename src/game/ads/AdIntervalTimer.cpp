@@ -1,6 +1,6 @@
 #include "game/ads/AdIntervalTimer.h"
 
-#include "game/core/Utilities.h"
+#include "game/ads/AdPacing.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
 
@@ -14,15 +14,15 @@ PH_COMPONENT(AdIntervalTimer) {
 }
 
 void AdIntervalTimer::onFirstFrame() {
-    timer = Utilities::Timer;
+    timer = AdPacing::playSeconds();
 }
 
 engine::Routine AdIntervalTimer::StartTimer() {
-    timer = Utilities::Timer;
+    timer = AdPacing::playSeconds();
     for (;;) {
         if (!isTimerPaused) {
             timer += engine().time().deltaTime();
-            Utilities::Timer = timer;
+            AdPacing::setPlaySeconds(timer);
         }
         co_await engine::NextFrame{};
     }
@@ -45,5 +45,5 @@ void AdIntervalTimer::ResumeTimer() {
 
 void AdIntervalTimer::ResetTimerOnAd() {
     timer = 0;
-    Utilities::Timer = 0;
+    AdPacing::setPlaySeconds(0);
 }

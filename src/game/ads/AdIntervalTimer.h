@@ -2,8 +2,8 @@
 
 #include "engine/core/Component.h"
 
-// Counts gameplay seconds since the last level-end interstitial. The total
-// lives in Utilities::Timer so it carries across levels within a run.
+// Counts gameplay seconds since the last level-end interstitial for AdPacing, which keeps the
+// total across levels within a run.
 class AdIntervalTimer : public engine::Component {
 public:
     float timer = 0;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/ads/AdIntervalTimer.h"
+#include "game/ads/AdPacing.h"
 #include "game/ads/AdmobAdManager.h"
 #include "game/analytics/GAHandler.h"
 #include "game/audio/TeacherDialogueHandler.h"
@@ -94,13 +95,15 @@ void LevelHandler::PlaceCharacters(const std::vector<CharacterInitData>& charact
 }
 
 bool LevelHandler::OfferInterstitial(const char* showOperation) {
-    if (!Utilities::ShowIadBeforeLevelCompAndFail) return false;
-    AdmobAdManager* ads = AdmobAdManager::Instance;
-    const bool ready = ads && (ads->IsInterstitialAdReady() || ads->IsSecInterstitialAdReady());
-    if (Utilities::adInterval <= Utilities::Timer && ready) {
+    switch (AdPacing::atLevelEnd(AdmobAdManager::Instance)) {
+    case AdPacing::AtLevelEnd::NotOffered:
+        return false;
+    case AdPacing::AtLevelEnd::Show:
         setSpinner(true);
         invoke(showOperation, kInterstitialDelay);
         return true;
+    case AdPacing::AtLevelEnd::NotYet:
+        break;
     }
     pauseTimer();
     return false;

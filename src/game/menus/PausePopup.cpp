@@ -1,5 +1,6 @@
 #include "game/menus/PausePopup.h"
 
+#include "game/ads/AdPacing.h"
 #include "game/ads/AdmobAdManager.h"
 #include "game/analytics/GAHandler.h"
 #include "game/core/GameStateManager.h"
@@ -48,6 +49,5 @@ void PausePopup::leaveTo(const std::string& scenePath) {
 
 void PausePopup::showInterstitialIfReady() {
     AdmobAdManager* ads = AdmobAdManager::Instance;
-    if (ads && (ads->IsInterstitialAdReady() || ads->IsSecInterstitialAdReady()))
-        ads->ShowInterstitial();
+    if (AdPacing::interstitialReady(ads)) ads->ShowInterstitial();
 }

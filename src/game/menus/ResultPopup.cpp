@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "game/ads/AdPacing.h"
 #include "game/ads/AdmobAdManager.h"
 #include "game/analytics/GAHandler.h"
 #include "game/audio/SoundsManager.h"
@@ -35,10 +36,8 @@ bool ResultPopup::YieldToOpenCopy() {
 }
 
 void ResultPopup::OfferInterstitial() const {
-    if (Utilities::ShowIadBeforeLevelCompAndFail || isRadShown) return;
     AdmobAdManager* ads = AdmobAdManager::Instance;
-    if (!ads || !(ads->IsInterstitialAdReady() || ads->IsSecInterstitialAdReady())) return;
-    ads->ShowInterstitial();
+    if (AdPacing::onLeavingResult(ads, isRadShown)) ads->ShowInterstitial();
 }
 
 void ResultPopup::LoadScene(const std::string& scenePath) {
