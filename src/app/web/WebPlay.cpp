@@ -7,6 +7,8 @@
 #include "app/PlaySession.h"
 #include "app/WindowDriver.h"
 #include "app/web/WebPage.h"
+#include "engine/device/Screen.h"
+#include "engine/input/Input.h"
 #include "game/core/GameStateManager.h"
 #include "render/ConsentFormOverlay.h"
 #include "render/Letterbox.h"
