@@ -93,13 +93,14 @@ void LevelHandler::PlaceCharacters(const std::vector<CharacterInitData>& charact
     }
 }
 
-bool LevelHandler::OfferInterstitial(const char* showOperation) {
+template <void (LevelHandler::*Show)()>
+bool LevelHandler::OfferInterstitial() {
     if (!Utilities::ShowIadBeforeLevelCompAndFail) return false;
     AdmobAdManager* ads = AdmobAdManager::Instance;
     const bool ready = ads && (ads->IsInterstitialAdReady() || ads->IsSecInterstitialAdReady());
     if (Utilities::adInterval <= Utilities::Timer && ready) {
         setSpinner(true);
-        invoke(showOperation, kInterstitialDelay);
+        invoke<Show>(kInterstitialDelay);
         return true;
     }
     pauseTimer();
@@ -119,23 +120,23 @@ void LevelHandler::LevelComplete() {
     if (outcomeStarted_) return;
     outcomeStarted_ = true;
     FeedbackEffects::Celebrate();
-    if (!OfferInterstitial("ShowIAdForComp")) FinishComplete();
+    if (!OfferInterstitial<&LevelHandler::ShowIAdForComp>()) FinishComplete();
 }
 
 void LevelHandler::LevelFailed() {
     if (outcomeStarted_) return;
     outcomeStarted_ = true;
-    if (!OfferInterstitial("ShowIAdForFail")) FinishFail();
+    if (!OfferInterstitial<&LevelHandler::ShowIAdForFail>()) FinishFail();
 }
 
 void LevelHandler::ShowIAdForComp() {
     ShowInterstitialNow();
-    invoke("CloseLoadingComp", kSpinnerAfterInterstitial);
+    invoke<&LevelHandler::CloseLoadingComp>(kSpinnerAfterInterstitial);
 }
 
 void LevelHandler::ShowIAdForFail() {
     ShowInterstitialNow();
-    invoke("CloseLoadingfail", kSpinnerAfterInterstitial);
+    invoke<&LevelHandler::CloseLoadingfail>(kSpinnerAfterInterstitial);
 }
 
 void LevelHandler::CloseLoadingComp() {
@@ -161,7 +162,7 @@ void LevelHandler::FinishFail() {
 }
 
 void LevelHandler::DisableHud(float time) {
-    invoke("HudDisable", time);
+    invoke<&LevelHandler::HudDisable>(time);
 }
 
 void LevelHandler::HudDisable() {
