@@ -40,8 +40,7 @@ CLI::Validator atLeast(double least) {
             if (!parsed || !std::isfinite(v) || v < least) {
                 char limit[32];
                 std::snprintf(limit, sizeof limit, "%g", least);
-                return "must be a number of " + std::string(limit) + " or more, not '" + text +
-                       "'";
+                return "must be a number of " + std::string(limit) + " or more, not '" + text + "'";
             }
             return "";
         },
@@ -119,8 +118,7 @@ void addPlayOptions(Parsed& c) {
     app.add_option("--level", c.play.level, "the level to play (1 to 29)")
         ->check(CLI::Range(1, 29));
     app.add_option("--frames", c.play.frames, "stop after this many frames")->check(atLeast(0));
-    app.add_option("--seconds", c.play.seconds, "stop after this many seconds")
-        ->check(duration());
+    app.add_option("--seconds", c.play.seconds, "stop after this many seconds")->check(duration());
     app.add_option("--script", c.play.script, "a script of actions, waits and assertions");
     app.add_option("--remote-config", c.remoteConfig, "a JSON file that stands for the server");
     app.add_flag("--offline", c.game.offline, "no network");

@@ -129,7 +129,8 @@ void PlaySession::watchDesignEvents() {
 void PlaySession::afterFrame() {
     run_->afterFrame();
     engine::Engine& eng = run_->engine();
-    if (options_.screenshot.empty() || shot_ || eng.time().realTime() < options_.screenshotAt - 1e-9)
+    if (options_.screenshot.empty() || shot_ ||
+        eng.time().realTime() < options_.screenshotAt - 1e-9)
         return;
     shot_ = true;
     std::string why;
@@ -169,15 +170,15 @@ int PlaySession::drive() {
 int PlaySession::driveRandom() {
     const RandomPlayOptions& o = options_.randomPlay;
     RunSetup& r = *run_;
-    auto report = RandomPlay::run(r.engine(), r.systems(), r.services().ads(),
-                                  r.services().consent(), [this] { afterFrame(); }, o);
+    auto report = RandomPlay::run(
+        r.engine(), r.systems(), r.services().ads(), r.services().consent(),
+        [this] { afterFrame(); }, o);
     std::string scenes;
     for (const auto& s : report.scenes) scenes += (scenes.empty() ? "" : ", ") + s;
-    std::printf("random play: seed %llu, %llu inputs, %llu frames, scenes %s, %zu violations\n",
-                static_cast<unsigned long long>(o.seed),
-                static_cast<unsigned long long>(report.inputs),
-                static_cast<unsigned long long>(report.frames), scenes.c_str(),
-                report.violations.size());
+    std::printf(
+        "random play: seed %llu, %llu inputs, %llu frames, scenes %s, %zu violations\n",
+        static_cast<unsigned long long>(o.seed), static_cast<unsigned long long>(report.inputs),
+        static_cast<unsigned long long>(report.frames), scenes.c_str(), report.violations.size());
     for (const auto& v : report.violations) std::printf("violation: %s\n", v.c_str());
     return report.violations.empty() ? 0 : 5;
 }
@@ -190,7 +191,8 @@ int PlaySession::driveHeadless() {
     if (!ho.frames && !ho.seconds && !script_)
         ho.seconds = options_.screenshot.empty() ? kDefaultHeadlessSeconds
                                                  : options_.screenshotAt + HeadlessDriver::kStep;
-    return HeadlessDriver::run(run_->engine(), ho, script(), [this] { afterFrame(); }, message);
+    return HeadlessDriver::run(
+        run_->engine(), ho, script(), [this] { afterFrame(); }, message);
 }
 
 // The run's end: the screenshot's promise kept, the stores committed, and the summary.
@@ -198,7 +200,8 @@ int PlaySession::finish(int rc) {
     engine::Engine& eng = run_->engine();
     if (!options_.screenshot.empty() && rc == 0 && (shotFailed_ || !shot_)) {
         if (!shot_)
-            std::fprintf(stderr, "prankhouse: the run ended at %.2f s, before --screenshot-at %.2f\n",
+            std::fprintf(stderr,
+                         "prankhouse: the run ended at %.2f s, before --screenshot-at %.2f\n",
                          eng.time().realTime(), options_.screenshotAt);
         rc = 1;
     }
@@ -210,8 +213,8 @@ int PlaySession::finish(int rc) {
     std::printf("objects: %zu, components: %zu, state stack: %s\n", eng.objectCount(),
                 eng.componentCount(), stackText().c_str());
     if (script_)
-        std::printf("script: %zu of %zu steps done%s\n", script_->stepsDone(),
-                    script_->stepCount(), rc == 0 ? "" : " (failed)");
+        std::printf("script: %zu of %zu steps done%s\n", script_->stepsDone(), script_->stepCount(),
+                    rc == 0 ? "" : " (failed)");
     std::printf("data directory: %s\n", run_->services().dataDir().string().c_str());
     return rc;
 }

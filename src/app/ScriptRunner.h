@@ -103,6 +103,9 @@ public:
 private:
     ScriptRunner();
     void addBuiltins();
+    static std::vector<Verb> waitVerbs();
+    static std::vector<Verb> checkVerbs();
+    static std::vector<Verb> objectVerbs();
     std::string where(const Step& step) const;
     // "include FILE" lines are replaced by that file's steps, FILE relative
     // to the including script.

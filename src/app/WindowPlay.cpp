@@ -11,8 +11,8 @@
 #include "render/AdOverlay.h"
 
 #if defined(__EMSCRIPTEN__)
-#include "app/web/WebPlay.h"
 #include "app/web/WebPage.h"
+#include "app/web/WebPlay.h"
 #endif
 
 int WindowPlay::run(PlaySession& session) {
