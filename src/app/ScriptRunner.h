@@ -80,7 +80,7 @@ public:
     bool knows(const std::string& verb) const { return index_.contains(verb); }
     // In the order they were added.
     const std::vector<Verb>& verbs() const { return verbs_; }
-    // Every verb, a line each, as DEVELOPERS.md lists them.
+    // Every verb, a line each, as `prankhouse script-verbs` lists them.
     std::string verbList() const;
 
     // Every unknown verb and every line whose arguments cannot be right, a line each,
