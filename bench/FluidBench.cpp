@@ -26,8 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameServices.h"
-#include "app/GameSystems.h"
+#include "app/RunSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Screen.h"
 #include "engine/draw/Camera.h"
@@ -187,29 +186,25 @@ public:
         o.offline = true;
         o.headless = true;
         o.quiet = true;
-        services_ = GameServices::start(o, error_);
-        if (!services_) return;
-        engine_ = std::make_unique<engine::Engine>(o.dataRoot);
-        systems_ = std::make_unique<GameSystems>(*engine_, false);
-        if (!engine_->loadSceneNow("Scenes/Services")) {
+        run_ = RunSetup::start(o, false, error_);
+        if (!run_) return;
+        if (!run_->engine().loadSceneNow("Scenes/Services")) {
             error_ = "the services scene did not load";
             return;
         }
         frame();
-        if (!engine_->loadSceneNow("Scenes/MainGame")) {
+        if (!run_->engine().loadSceneNow("Scenes/MainGame")) {
             error_ = "the gameplay scene did not load";
             return;
         }
         if (GameStateManager::Instance)
             GameStateManager::Instance->ChangeGameState(GameState::GAMEPLAY);
-        auto* spawner = engine_->findComponent<LevelSpawner>(true);
+        auto* spawner = run_->engine().findComponent<LevelSpawner>(true);
         for (int i = 0; i < 60 && spawner && !spawner->isLevelStarted; ++i) frame();
         if (!spawner || !spawner->isLevelStarted) error_ = "the level was never shown";
     }
     ~LevelPlay() {
-        systems_.reset();
-        engine_.reset();
-        services_.reset();
+        run_.reset();
         Utilities::resetToDefaults();
         std::error_code ec;
         if (!dir_.empty()) fs::remove_all(dir_, ec);
@@ -218,15 +213,14 @@ public:
     LevelPlay& operator=(const LevelPlay&) = delete;
 
     const std::string& error() const { return error_; }
-    engine::Engine& engine() { return *engine_; }
+    engine::Engine& engine() { return run_->engine(); }
 
     void frame() {
-        engine_->frame(kStep);
-        services_->afterFrame(engine_->time().realTime());
+        run_->step();
     }
     // Taps the pin as soon as the level takes taps (the overlay goes first).
     bool pull(const std::string& path) {
-        engine::Object* o = engine_->find(path);
+        engine::Object* o = run_->engine().find(path);
         PinHandler* pin = o ? o->getComponent<PinHandler>() : nullptr;
         if (!pin) return false;
         for (int i = 0; i < 600 && pin->pinState == PinState::CLOSE; ++i) {
@@ -239,9 +233,7 @@ public:
 private:
     std::string dir_;
     std::string error_;
-    std::unique_ptr<GameServices> services_;
-    std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<GameSystems> systems_;
+    std::unique_ptr<RunSetup> run_;
 };
 
 void heaviestLevel(benchmark::State& state, int width, int height) {

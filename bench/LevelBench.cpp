@@ -34,8 +34,7 @@
 #include <string>
 #include <system_error>
 
-#include "app/GameServices.h"
-#include "app/GameSystems.h"
+#include "app/RunSetup.h"
 #include "app/PointerScriptCommands.h"
 #include "app/ScriptRunner.h"
 #include "game/core/GameStateManager.h"
@@ -103,16 +102,14 @@ public:
         o.offline = true;
         o.headless = true;
         o.quiet = true;
-        services_ = GameServices::start(o, error_);
-        if (!services_) return;
-        engine_ = std::make_unique<engine::Engine>(o.dataRoot);
-        systems_ = std::make_unique<GameSystems>(*engine_, false);
-        if (!engine_->loadSceneNow(kServicesScene)) {
+        run_ = RunSetup::start(o, false, error_);
+        if (!run_) return;
+        if (!run_->engine().loadSceneNow(kServicesScene)) {
             error_ = "the services scene did not load";
             return;
         }
         frame();  // the services register and mark themselves to survive
-        for (engine::Object* root : engine_->roots()) survivors_.insert(root);
+        for (engine::Object* root : run_->engine().roots()) survivors_.insert(root);
     }
     ~GameplayRun() { Utilities::resetToDefaults(); }
     GameplayRun(const GameplayRun&) = delete;
@@ -120,21 +117,21 @@ public:
 
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
-    engine::Engine& engine() { return *engine_; }
-    GameSystems& systems() { return *systems_; }
+    engine::Engine& engine() { return run_->engine(); }
+    GameSystems& systems() { return run_->systems(); }
 
     void frame(bool pollServices = true) {
-        engine_->frame(kStep);
-        if (pollServices) services_->afterFrame(engine_->time().realTime());
+        run_->engine().frame(kStep);
+        if (pollServices) run_->services().afterFrame(run_->engine().time().realTime());
     }
 
     // Loads the gameplay scene and runs frames until the spawner has shown the
     // level; false when it never does.
     bool showLevel() {
-        if (!engine_->loadSceneNow(kGameplayScene)) return false;
+        if (!run_->engine().loadSceneNow(kGameplayScene)) return false;
         if (GameStateManager::Instance)
             GameStateManager::Instance->ChangeGameState(GameState::GAMEPLAY);
-        auto* spawner = engine_->findComponent<LevelSpawner>(true);
+        auto* spawner = run_->engine().findComponent<LevelSpawner>(true);
         if (!spawner) return false;
         for (int i = 0; i < kFramesToShow && !spawner->isLevelStarted; ++i) frame();
         return spawner->isLevelStarted && spawner->levelObject;
@@ -143,8 +140,8 @@ public:
     // Everything but the long-lived services, gone by the end of one frame,
     // and the state stack as a fresh run has it.
     void clearScene() {
-        for (engine::Object* o : engine_->roots())
-            if (!survivors_.count(o)) engine_->destroy(*o);
+        for (engine::Object* o : run_->engine().roots())
+            if (!survivors_.count(o)) run_->engine().destroy(*o);
         frame();
         if (auto* states = GameStateManager::Instance) {
             states->states = {GameState::MAINMENU};
@@ -153,9 +150,9 @@ public:
     }
 
     void countScene(benchmark::State& state) const {
-        state.counters["objects"] = static_cast<double>(engine_->objectCount());
-        state.counters["components"] = static_cast<double>(engine_->componentCount());
-        state.counters["perFrame"] = static_cast<double>(engine_->frameComponentCount());
+        state.counters["objects"] = static_cast<double>(run_->engine().objectCount());
+        state.counters["components"] = static_cast<double>(run_->engine().componentCount());
+        state.counters["perFrame"] = static_cast<double>(run_->engine().frameComponentCount());
         // 1 while the level is still being played, so every level timed the same stretch.
         state.counters["playing"] =
             GameStateManager::Instance &&
@@ -165,9 +162,7 @@ public:
 private:
     ScratchDirectory dir_;
     std::string error_;
-    std::unique_ptr<GameServices> services_;
-    std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<GameSystems> systems_;
+    std::unique_ptr<RunSetup> run_;
     std::set<engine::Object*> survivors_;
 };
 

@@ -32,6 +32,35 @@ std::string showingText(const engine::SimulatedAds& ads) {
     return showing ? std::string(engine::adFormatName(showing->format)) : "nothing";
 }
 
+// What the player does with the advert on screen, and the check of it.
+std::vector<ScriptRunner::Verb> choiceVerbs(engine::SimulatedAds* ads) {
+    return {
+        {"ad-close", "ad-close", "close the advert on screen", 0, 0,
+         [ads](Context& c) {
+             if (!ads->closeCurrent()) return c.fail("no advert on screen");
+             return Outcome::Next;
+         }},
+        {"ad-watch", "ad-watch", "watch the advert on screen to its end", 0, 0,
+         [ads](Context& c) {
+             if (!ads->watchToEnd())
+                 return c.fail("no full-screen advert on screen (showing: " + showingText(*ads) +
+                               ")");
+             return Outcome::Next;
+         }},
+        {"assert-ad-showing", "assert-ad-showing true|false", "", 1, 1,
+         [ads](Context& c) {
+             const bool want = c.step.args[0] == "true";
+             if (ads->isShowing() != want)
+                 return c.fail("expected an advert showing " + c.step.args[0] +
+                               ", showing: " + showingText(*ads));
+             return Outcome::Next;
+         },
+         [](const std::vector<std::string>& a) -> std::string {
+             return a[0] == "true" || a[0] == "false" ? "" : "usage: assert-ad-showing true|false";
+         }},
+    };
+}
+
 }  // namespace
 
 void addAdScriptCommands(ScriptRunner& runner, engine::SimulatedAds* ads) {
@@ -90,29 +119,7 @@ void addAdScriptCommands(ScriptRunner& runner, engine::SimulatedAds* ads) {
          [](const std::vector<std::string>& a) -> std::string {
              return a.empty() || seconds(a[0]) ? "" : "usage: wait-ad-gone [TIMEOUT]";
          }},
-        {"ad-close", "ad-close", "close the advert on screen", 0, 0,
-         [ads](Context& c) {
-             if (!ads->closeCurrent()) return c.fail("no advert on screen");
-             return Outcome::Next;
-         }},
-        {"ad-watch", "ad-watch", "watch the advert on screen to its end", 0, 0,
-         [ads](Context& c) {
-             if (!ads->watchToEnd())
-                 return c.fail("no full-screen advert on screen (showing: " + showingText(*ads) +
-                               ")");
-             return Outcome::Next;
-         }},
-        {"assert-ad-showing", "assert-ad-showing true|false", "", 1, 1,
-         [ads](Context& c) {
-             const bool want = c.step.args[0] == "true";
-             if (ads->isShowing() != want)
-                 return c.fail("expected an advert showing " + c.step.args[0] +
-                               ", showing: " + showingText(*ads));
-             return Outcome::Next;
-         },
-         [](const std::vector<std::string>& a) -> std::string {
-             return a[0] == "true" || a[0] == "false" ? "" : "usage: assert-ad-showing true|false";
-         }},
     };
     for (const auto& v : table) runner.addVerb(v);
+    for (const auto& v : choiceVerbs(ads)) runner.addVerb(v);
 }

@@ -42,42 +42,46 @@ ScriptRunner::Verb answer(const char* verb, const char* help, engine::SimulatedC
 
 constexpr const char* kWaitUsage = "usage: wait-consent-form [consent|privacy] [TIMEOUT]";
 
+ScriptRunner::Verb waitFormVerb(engine::SimulatedConsent* consent) {
+    return {"wait-consent-form", "wait-consent-form [consent|privacy] [TIMEOUT]",
+            "until a consent form (of that kind) is on screen", 0, 2,
+            [consent](Context& c) {
+                const auto& args = c.step.args;
+                std::optional<FormKind> want;
+                double timeout = c.runner.defaultTimeout;
+                std::size_t next = 0;
+                if (next < args.size() && !ScriptRunner::number(args[next]))
+                    formNamed(args[next++], want);
+                if (next < args.size()) timeout = *ScriptRunner::duration(args[next]);
+                std::optional<FormKind> showing = consent->pendingForm();
+                if (showing && (!want || *showing == *want)) return Outcome::Next;
+                if (c.waitedReal() > timeout)
+                    return c.fail("timed out waiting for " +
+                                  (want ? "the " + formText(want) + " form"
+                                        : std::string("a consent form")) +
+                                  " (on screen: " + formText(showing) + ")");
+                return Outcome::Wait;
+            },
+            [](const std::vector<std::string>& args) -> std::string {
+                std::optional<FormKind> want;
+                std::size_t next = 0;
+                if (next < args.size() && !ScriptRunner::number(args[next])) {
+                    if (!formNamed(args[next], want) || !want) return kWaitUsage;
+                    ++next;
+                }
+                if (next < args.size()) {
+                    if (!ScriptRunner::duration(args[next++])) return kWaitUsage;
+                }
+                return next == args.size() ? "" : kWaitUsage;
+            }};
+}
+
 }  // namespace
 
 void addConsentScriptCommands(ScriptRunner& runner, engine::SimulatedConsent* consent) {
     using S = engine::SimulatedConsent;
     const std::vector<ScriptRunner::Verb> table = {
-        {"wait-consent-form", "wait-consent-form [consent|privacy] [TIMEOUT]",
-         "until a consent form (of that kind) is on screen", 0, 2,
-         [consent](Context& c) {
-             const auto& args = c.step.args;
-             std::optional<FormKind> want;
-             double timeout = c.runner.defaultTimeout;
-             std::size_t next = 0;
-             if (next < args.size() && !ScriptRunner::number(args[next]))
-                 formNamed(args[next++], want);
-             if (next < args.size()) timeout = *ScriptRunner::duration(args[next]);
-             std::optional<FormKind> showing = consent->pendingForm();
-             if (showing && (!want || *showing == *want)) return Outcome::Next;
-             if (c.waitedReal() > timeout)
-                 return c.fail("timed out waiting for " +
-                               (want ? "the " + formText(want) + " form"
-                                     : std::string("a consent form")) +
-                               " (on screen: " + formText(showing) + ")");
-             return Outcome::Wait;
-         },
-         [](const std::vector<std::string>& args) -> std::string {
-             std::optional<FormKind> want;
-             std::size_t next = 0;
-             if (next < args.size() && !ScriptRunner::number(args[next])) {
-                 if (!formNamed(args[next], want) || !want) return kWaitUsage;
-                 ++next;
-             }
-             if (next < args.size()) {
-                 if (!ScriptRunner::duration(args[next++])) return kWaitUsage;
-             }
-             return next == args.size() ? "" : kWaitUsage;
-         }},
+        waitFormVerb(consent),
         answer("consent-accept", "\"Consent\"", consent,
                [](S& s) { return s.answerConsent(); }),
         answer("consent-decline", "\"Do not consent\"", consent,

@@ -62,99 +62,119 @@ std::unique_ptr<GameServices> GameServices::start(const GameOptions& o, std::str
     engine::Application::setHeadless(o.headless);
     engine::Log::setEchoToStderr(!o.quiet);
     engine::Log::setStderrLevel(o.verbose ? engine::Log::Level::Info : engine::Log::Level::Warning);
+    // In this order: each step's service may use those before it.
+    if (!s->openStores(o, error) || !s->startAnalyticsAndAds(o, error)) return nullptr;
+    s->startSocial();
+    if (!s->startNotifications(o, error) || !s->startConsent(o, error)) return nullptr;
+    return s;
+}
+
+bool GameServices::openStores(const GameOptions& o, std::string& error) {
     try {
-        s->settings_ = std::make_unique<engine::Settings>(
+        settings_ = std::make_unique<engine::Settings>(
             engine::Settings::load(o.dataRoot / "settings.json"));
     } catch (const engine::SettingsError& e) {
         error = e.what();
-        return nullptr;
+        return false;
     }
-    engine::Settings::setCurrent(s->settings_.get());
+    engine::Settings::setCurrent(settings_.get());
     engine::Application::setDataDirectory(o.dataDir);
     if (!engine::Application::ensureDataDirectory()) {
         error = "cannot create the data directory " + engine::Application::dataDirectory().string();
-        return nullptr;
+        return false;
     }
-    s->dataDir_ = engine::Application::dataDirectory();
-    engine::Log::openFile(s->dataDir_ / "prankhouse.log", kOldLogsKept);
+    dataDir_ = engine::Application::dataDirectory();
+    engine::Log::openFile(dataDir_ / "prankhouse.log", kOldLogsKept);
     engine::Reachability::setOffline(o.offline);
 
-    s->prefs_ = openPrefs(s->dataDir_ / "prefs.sqlite", error);
-    if (!s->prefs_) return nullptr;
-    engine::PreferenceStore::setCurrent(s->prefs_.get());
+    prefs_ = openPrefs(dataDir_ / "prefs.sqlite", error);
+    if (!prefs_) return false;
+    engine::PreferenceStore::setCurrent(prefs_.get());
+    return true;
+}
 
+bool GameServices::startAnalyticsAndAds(const GameOptions& o, std::string& error) {
     engine::SimulatedAnalyticsOptions ao;
-    ao.dataDirectory = s->dataDir_;
+    ao.dataDirectory = dataDir_;
     ao.remoteConfigFile = o.remoteConfig;
     ao.offline = o.offline || !engine::Reachability::isReachable();
-    s->analytics_ = std::make_unique<engine::SimulatedAnalytics>(ao);
-    engine::Services::setAnalytics(s->analytics_.get());
+    offline_ = ao.offline;
+    analytics_ = std::make_unique<engine::SimulatedAnalytics>(ao);
+    engine::Services::setAnalytics(analytics_.get());
 
     try {
         engine::SimulatedAdsSettings ads;
-        if (s->settings_->has("/ads/simulation"))
-            ads = engine::SimulatedAdsSettings::fromJson(s->settings_->section("/ads/simulation"),
-                                                         s->settings_->source(), "/ads/simulation");
-        ads.offline = ads.offline || ao.offline;
+        if (settings_->has("/ads/simulation"))
+            ads = engine::SimulatedAdsSettings::fromJson(settings_->section("/ads/simulation"),
+                                                         settings_->source(), "/ads/simulation");
+        ads.offline = ads.offline || offline_;
         ads.callbacksOnWorkerThread = ads.callbacksOnWorkerThread || o.adsOnWorkerThread;
-        s->ads_ = std::make_unique<engine::SimulatedAds>(ads);
+        ads_ = std::make_unique<engine::SimulatedAds>(ads);
     } catch (const engine::SettingsError& e) {
         error = e.what();
-        return nullptr;
+        return false;
     }
-    engine::Services::setAds(s->ads_.get());
+    engine::Services::setAds(ads_.get());
+    return true;
+}
 
+void GameServices::startSocial() {
     engine::SimulatedAppAnalyticsOptions aa;
-    aa.dataDirectory = s->dataDir_;
-    s->appAnalytics_ = std::make_unique<engine::SimulatedAppAnalytics>(aa);
-    engine::Services::setAppAnalytics(s->appAnalytics_.get());
+    aa.dataDirectory = dataDir_;
+    appAnalytics_ = std::make_unique<engine::SimulatedAppAnalytics>(aa);
+    engine::Services::setAppAnalytics(appAnalytics_.get());
 
     engine::SimulatedAttributionOptions at;
-    at.dataDirectory = s->dataDir_;
-    at.devKey = s->settings_->getString("/attribution/devKey", "");
-    s->attribution_ = std::make_unique<engine::SimulatedAttribution>(at);
-    engine::Services::setAttribution(s->attribution_.get());
+    at.dataDirectory = dataDir_;
+    at.devKey = settings_->getString("/attribution/devKey", "");
+    attribution_ = std::make_unique<engine::SimulatedAttribution>(at);
+    engine::Services::setAttribution(attribution_.get());
 
     engine::SimulatedSocialOptions so;
-    so.dataDirectory = s->dataDir_;
-    so.appId = s->settings_->getString("/social/appId", "");
-    if (ao.offline) so.startsThatNeverComplete = -1;
-    s->social_ = std::make_unique<engine::SimulatedSocial>(so);
-    engine::Services::setSocial(s->social_.get());
+    so.dataDirectory = dataDir_;
+    so.appId = settings_->getString("/social/appId", "");
+    if (offline_) so.startsThatNeverComplete = -1;
+    social_ = std::make_unique<engine::SimulatedSocial>(so);
+    engine::Services::setSocial(social_.get());
+}
 
+bool GameServices::startNotifications(const GameOptions& o, std::string& error) {
     engine::SimulatedNotificationsOptions no;
-    no.dataDirectory = s->dataDir_;
+    no.dataDirectory = dataDir_;
     std::string permission =
         o.notificationPermission.empty()
-            ? s->settings_->getString("/notifications/permission", "grantedOnRequest")
+            ? settings_->getString("/notifications/permission", "grantedOnRequest")
             : o.notificationPermission;
     auto perm = engine::SimulatedNotificationsOptions::permissionNamed(permission);
     if (!perm) {
         error = "unknown notification permission '" + permission + "'";
-        return nullptr;
+        return false;
     }
     no.permission = *perm;
     no.savedByFlush = true;
-    s->notifications_ = std::make_unique<engine::SimulatedNotifications>(no);
-    engine::Services::setNotifications(s->notifications_.get());
+    notifications_ = std::make_unique<engine::SimulatedNotifications>(no);
+    engine::Services::setNotifications(notifications_.get());
     engine::SimulatedSimpleNotificationsOptions sn;
-    sn.dataDirectory = s->dataDir_;
-    s->simpleNotifications_ = std::make_unique<engine::SimulatedSimpleNotifications>(sn);
-    engine::Services::setSimpleNotifications(s->simpleNotifications_.get());
+    sn.dataDirectory = dataDir_;
+    simpleNotifications_ = std::make_unique<engine::SimulatedSimpleNotifications>(sn);
+    engine::Services::setSimpleNotifications(simpleNotifications_.get());
+    return true;
+}
 
+bool GameServices::startConsent(const GameOptions& o, std::string& error) {
     engine::SimulatedConsentOptions co;
-    co.dataDirectory = s->dataDir_;
-    std::string region = o.consentRegion.empty() ? s->settings_->consentRegion() : o.consentRegion;
+    co.dataDirectory = dataDir_;
+    std::string region = o.consentRegion.empty() ? settings_->consentRegion() : o.consentRegion;
     auto reg = engine::SimulatedConsentOptions::regionNamed(region);
     if (!reg) {
         error = "unknown consent region '" + region + "'";
-        return nullptr;
+        return false;
     }
     co.region = *reg;
-    co.offline = ao.offline;
-    s->consent_ = std::make_unique<engine::SimulatedConsent>(co);
-    engine::Services::setConsent(s->consent_.get());
-    return s;
+    co.offline = offline_;
+    consent_ = std::make_unique<engine::SimulatedConsent>(co);
+    engine::Services::setConsent(consent_.get());
+    return true;
 }
 
 GameServices::~GameServices() {

@@ -63,6 +63,11 @@ public:
 
 private:
     GameServices() = default;
+    bool openStores(const GameOptions& o, std::string& error);
+    bool startAnalyticsAndAds(const GameOptions& o, std::string& error);
+    void startSocial();
+    bool startNotifications(const GameOptions& o, std::string& error);
+    bool startConsent(const GameOptions& o, std::string& error);
     std::unique_ptr<engine::Settings> settings_;
     std::unique_ptr<engine::PreferenceStore> prefs_;
     std::unique_ptr<engine::SimulatedAnalytics> analytics_;
@@ -74,6 +79,7 @@ private:
     std::unique_ptr<engine::SimulatedSimpleNotifications> simpleNotifications_;
     std::unique_ptr<engine::SimulatedConsent> consent_;
     std::filesystem::path dataDir_;
+    bool offline_ = false;  // no network, or none reachable
     engine::Subscription onPause_;
     engine::Subscription onSceneChange_;
 };

@@ -16,7 +16,7 @@
 #include <sstream>
 
 #include "app/FirstScene.h"
-#include "app/GameSystems.h"
+#include "app/RunSetup.h"
 #include "app/HeadlessDriver.h"
 #include "app/PointerScriptCommands.h"
 #include "engine/core/Engine.h"
@@ -103,6 +103,223 @@ void fromJson(const json& j, LevelExplorer::Run& r) {
     r.intendedSolutions = j.at("intended").get<std::vector<std::string>>();
 }
 
+// One plan played on a fresh run in this process: the level loaded, the first move waited
+// for, then each move (or a wait) chosen, the plan's first and then the first open.
+class PlanRun {
+public:
+    PlanRun(const LevelExplorer::Options& o, const LevelExplorer::Plan& plan,
+            LevelExplorer::Run& run)
+        : o_(o), plan_(plan), run_(run) {}
+
+    // False, with the run's error, when the level could not be set up.
+    bool start(const fs::path& dataDir) {
+        GameOptions g = o_.game;
+        g.dataDir = dataDir;
+        g.headless = true;
+        g.quiet = true;
+        std::string error;
+        setup_ = RunSetup::start(g, false, error);
+        if (!setup_) {
+            run_.error = error;
+            return false;
+        }
+        std::vector<engine::DataError> errors;
+        if (!FirstScene::loadServices(setup_->engine(), errors)) {
+            run_.error = "the services scene could not be loaded";
+            return false;
+        }
+        if (!pickLevel()) return false;
+        Utilities::currentSelectedLevel = run_.level;
+        if (!FirstScene::enter(setup_->engine(), FirstScene::kGameplay, errors)) {
+            run_.error = "the gameplay scene could not be loaded";
+            return false;
+        }
+        if (!o_.templateNumber) {
+            auto order = LevelSpawner::SplitOrder(
+                Utilities::LevelNoVarient + Utilities::LevelNoVarient2, {','});
+            run_.templateNumber = LevelSpawner::TemplateNumberFor(run_.level, order);
+        }
+        return true;
+    }
+
+    void play() {
+        if (!waitForFirstMove()) return;
+        double lastAction = now();
+        bool waitUseful = true;
+        while (outcomeNow().empty() && playNext(lastAction, waitUseful)) {
+        }
+        run_.outcome = outcomeNow();
+        finish();
+    }
+
+private:
+    bool pickLevel() {
+        if (!o_.templateNumber) {
+            run_.level = o_.level.value_or(1);
+            return true;
+        }
+        auto level = levelForTemplate(*o_.templateNumber);
+        if (!level) {
+            run_.error = "no level of the level order reaches template " +
+                         std::to_string(*o_.templateNumber);
+            return false;
+        }
+        run_.level = *level;
+        run_.templateNumber = *o_.templateNumber;
+        return true;
+    }
+
+    void step() { setup_->step(); }
+    double now() { return setup_->engine().time().time(); }
+
+    // Every active puzzle component's moves, minus those already played.
+    std::vector<PlayerMove> openMoves() {
+        std::vector<PlayerMove> out;
+        for (PlayerMoves* source : setup_->engine().findComponents<PlayerMoves>()) {
+            auto* component = dynamic_cast<engine::Component*>(source);
+            if (component && !component->enabled()) continue;
+            for (PlayerMove& m : source->playerMoves()) {
+                if (!m.target || !m.target->activeInHierarchy()) continue;
+                if (m.label == LevelExplorer::kWait ||
+                    std::find(run_.played.begin(), run_.played.end(), m.label) !=
+                        run_.played.end())
+                    continue;
+                bool seen = std::any_of(out.begin(), out.end(),
+                                        [&](const PlayerMove& x) { return x.label == m.label; });
+                if (!seen) out.push_back(std::move(m));
+            }
+        }
+        return out;
+    }
+
+    void finish() {
+        engine::Engine& eng = setup_->engine();
+        run_.gameSeconds = now();
+        if (auto* handler = eng.findComponent<LevelHandler>(true))
+            run_.intendedSolutions = handler->intendedSolutions;
+        else if (auto* data = eng.findComponent<LevelData>(true))
+            run_.intendedSolutions = data->intendedSolutions;
+    }
+
+    // False when no move opened in time (the run is then reported).
+    bool waitForFirstMove() {
+        const double loaded = now();
+        while (openMoves().empty() && outcomeNow().empty()) {
+            if (now() - loaded > o_.openSeconds) {
+                run_.problem = "no move opened within " + gapText(o_.openSeconds) + " of the load";
+                finish();
+                return false;
+            }
+            step();
+        }
+        return true;
+    }
+
+    // One choice: a move played, a wait, or a frame while nothing is open. False when the run
+    // ends here.
+    bool playNext(double& lastAction, bool& waitUseful) {
+        std::vector<PlayerMove> open = static_cast<int>(run_.played.size()) < o_.maxMoves
+                                           ? openMoves()
+                                           : std::vector<PlayerMove>{};
+        if (open.empty()) {
+            if (now() - lastAction >= o_.settleSeconds - 1e-9) {
+                run_.problem = "no outcome " + gapText(o_.settleSeconds) +
+                               " after the last move (state stack " + stackNow() + ")";
+                return false;
+            }
+            step();
+            return true;
+        }
+        std::vector<std::string> offered;
+        for (const auto& m : open) offered.push_back(m.label);
+        // Waiting for a move that is not open yet is a choice of its own, once a move.
+        if (waitUseful) offered.push_back(LevelExplorer::kWait);
+        auto chosen = choose(offered);
+        if (!chosen) return false;
+        run_.openAt.push_back(offered);
+        run_.played.push_back(*chosen);
+        if (*chosen == LevelExplorer::kWait) {
+            waitUseful = false;
+            return waitForNewMove(offered);
+        }
+        auto move = std::find_if(open.begin(), open.end(),
+                                 [&](const PlayerMove& m) { return m.label == *chosen; });
+        if (!playMove(*move)) return false;
+        waitUseful = true;
+        lastAction = now();
+        while (outcomeNow().empty() && now() - lastAction < plan_.gap - 1e-9) step();
+        return true;
+    }
+
+    // The plan's move at this point, else the first offered.
+    std::optional<std::string> choose(const std::vector<std::string>& offered) {
+        const std::size_t i = run_.played.size();
+        if (i >= plan_.moves.size()) return offered.front();
+        if (std::find(offered.begin(), offered.end(), plan_.moves[i]) == offered.end()) {
+            run_.error = "'" + plan_.moves[i] + "' was not open this time (the level " +
+                         "plays differently from run to run)";
+            return std::nullopt;
+        }
+        return plan_.moves[i];
+    }
+
+    // False when nothing new opened and no outcome came: the same run as not waiting, which
+    // is played already.
+    bool waitForNewMove(const std::vector<std::string>& offered) {
+        const double from = now();
+        bool opened = false;
+        while (outcomeNow().empty() && !opened && now() - from < o_.settleSeconds - 1e-9) {
+            step();
+            for (const auto& m : openMoves())
+                if (std::find(offered.begin(), offered.end(), m.label) == offered.end())
+                    opened = true;
+        }
+        if (!opened && outcomeNow().empty()) {
+            run_.pruned = true;
+            return false;
+        }
+        return true;
+    }
+
+    // The finger, as a script's tap and drag play it.
+    bool playMove(const PlayerMove& m) {
+        engine::Engine& eng = setup_->engine();
+        std::string err;
+        auto from = screenPointOf(eng, *m.target, err);
+        if (!from) {
+            run_.error = m.label + ": " + err;
+            return false;
+        }
+        engine::Input& in = setup_->systems().input();
+        in.pushPointerPressed(*from);
+        step();
+        if (m.kind == PlayerMove::Kind::Drag) {
+            auto to = screenPointOf(eng, m.dragTo, err);
+            if (!to) {
+                run_.error = m.label + ": " + err;
+                return false;
+            }
+            for (int i = 1; i <= kDragFrames; ++i) {
+                float t = static_cast<float>(i) / kDragFrames;
+                in.pushPointerMoved(*from + (*to - *from) * t);
+                step();
+            }
+            // A slider that moves while the finger is held needs the finger kept there.
+            for (double held = 0; held < m.holdSeconds; held += HeadlessDriver::kStep) step();
+            in.pushPointerReleased(*to);
+        } else {
+            in.pushPointerReleased(*from);
+        }
+        step();
+        return true;
+    }
+
+    const LevelExplorer::Options& o_;
+    const LevelExplorer::Plan& plan_;
+    LevelExplorer::Run& run_;
+    std::unique_ptr<RunSetup> setup_;
+};
+
 // A child process playing one plan; its result comes back through the pipe.
 struct Child {
     pid_t pid = -1;
@@ -163,6 +380,70 @@ LevelExplorer::Run collect(Child& c) {
     return r;
 }
 
+// Reads what the running children sent; the index of one that has closed its pipe, if any.
+std::optional<std::size_t> readUntilOneEnds(std::vector<Child>& running) {
+    std::vector<pollfd> fds;
+    for (const Child& c : running) fds.push_back({c.fd, POLLIN, 0});
+    if (poll(fds.data(), fds.size(), -1) < 0) return std::nullopt;
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+        if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        char buf[4096];
+        ssize_t n = read(running[i].fd, buf, sizeof buf);
+        if (n <= 0) return i;
+        running[i].text.append(buf, static_cast<std::size_t>(n));
+    }
+    return std::nullopt;
+}
+
+// Every move open where this run went beyond its plan is a run of its own.
+void branch(const LevelExplorer::Run& r, std::deque<LevelExplorer::Plan>& queue) {
+    for (std::size_t i = r.plan.moves.size(); i < r.played.size() && i < r.openAt.size(); ++i)
+        for (const auto& alt : r.openAt[i])
+            if (alt != r.played[i]) {
+                LevelExplorer::Plan next{r.plan.gap, {r.played.begin(), r.played.begin() + i}};
+                next.moves.push_back(alt);
+                queue.push_back(next);
+            }
+}
+
+// The reported runs, then the summary line; the exit status.
+int report(const LevelExplorer::Options& o, std::vector<LevelExplorer::Run>& runs, int pruned,
+           bool truncated, std::chrono::steady_clock::time_point started, std::ostream& out) {
+    using Run = LevelExplorer::Run;
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+        return a.plan.gap != b.plan.gap ? a.plan.gap < b.plan.gap : a.played < b.played;
+    });
+    int problems = 0, errors = 0, wins = 0, losses = 0;
+    int level = 0, templateNumber = 0;
+    for (const Run& r : runs) {
+        if (r.level) level = r.level, templateNumber = r.templateNumber;
+        const std::string what =
+            "gap " + gapText(r.plan.gap) + ": " + LevelExplorer::movesText(r.played);
+        if (!r.error.empty()) {
+            ++errors;
+            out << "error: " << what << ": " << r.error << "\n";
+        } else if (!r.problem.empty()) {
+            ++problems;
+            out << (r.outcome.empty() ? "no outcome: " : "unintended win: ") << what << ": "
+                << r.problem << "\n";
+        } else if (o.listRuns) {
+            out << r.outcome << ": " << what << "\n";
+        }
+        wins += r.outcome == "LEVEL_COMPLETE";
+        losses += r.outcome == "LEVEL_FAILED";
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    char took[32];
+    std::snprintf(took, sizeof took, "%.1f", seconds);
+    out << "level " << level << " (template Levels/Level" << templateNumber << "): "
+        << runs.size() << " runs (and " << pruned << " waits that opened nothing) in " << took << " s: " << wins << " won, " << losses
+        << " lost, " << problems << " reported, " << errors << " could not be played"
+        << (truncated ? " (stopped at the run limit)" : "") << "\n";
+    if (errors > 0) return 1;
+    return problems > 0 || truncated ? 2 : 0;
+}
+
 }  // namespace
 
 std::string LevelExplorer::movesText(const std::vector<std::string>& moves) {
@@ -181,179 +462,8 @@ LevelExplorer::Run LevelExplorer::play(const Options& o, const Plan& plan) {
     }
     const fs::path dataDir = pattern;
     {
-        GameOptions g = o.game;
-        g.dataDir = dataDir;
-        g.headless = true;
-        g.quiet = true;
-        std::string error;
-        auto services = GameServices::start(g, error);
-        if (!services) {
-            run.error = error;
-            return run;
-        }
-        engine::Engine eng(g.dataRoot);
-        GameSystems systems(eng, false);
-        std::vector<engine::DataError> errors;
-        if (!FirstScene::loadServices(eng, errors)) {
-            run.error = "the services scene could not be loaded";
-            return run;
-        }
-        if (o.templateNumber) {
-            auto level = levelForTemplate(*o.templateNumber);
-            if (!level) {
-                run.error = "no level of the level order reaches template " +
-                            std::to_string(*o.templateNumber);
-                return run;
-            }
-            run.level = *level;
-            run.templateNumber = *o.templateNumber;
-        } else {
-            run.level = o.level.value_or(1);
-        }
-        Utilities::currentSelectedLevel = run.level;
-        if (!FirstScene::enter(eng, FirstScene::kGameplay, errors)) {
-            run.error = "the gameplay scene could not be loaded";
-            return run;
-        }
-        if (!o.templateNumber) {
-            auto order = LevelSpawner::SplitOrder(
-                Utilities::LevelNoVarient + Utilities::LevelNoVarient2, {','});
-            run.templateNumber = LevelSpawner::TemplateNumberFor(run.level, order);
-        }
-
-        auto step = [&] {
-            eng.frame(HeadlessDriver::kStep);
-            services->afterFrame(eng.time().realTime());
-        };
-        auto now = [&] { return eng.time().time(); };
-        // Every active puzzle component's moves, minus those already played.
-        auto openMoves = [&] {
-            std::vector<PlayerMove> out;
-            for (PlayerMoves* source : eng.findComponents<PlayerMoves>()) {
-                auto* component = dynamic_cast<engine::Component*>(source);
-                if (component && !component->enabled()) continue;
-                for (PlayerMove& m : source->playerMoves()) {
-                    if (!m.target || !m.target->activeInHierarchy()) continue;
-                    if (m.label == LevelExplorer::kWait ||
-                        std::find(run.played.begin(), run.played.end(), m.label) !=
-                        run.played.end())
-                        continue;
-                    bool seen = std::any_of(out.begin(), out.end(),
-                                            [&](const PlayerMove& x) { return x.label == m.label; });
-                    if (!seen) out.push_back(std::move(m));
-                }
-            }
-            return out;
-        };
-        auto labels = [](const std::vector<PlayerMove>& moves) {
-            std::vector<std::string> out;
-            for (const auto& m : moves) out.push_back(m.label);
-            return out;
-        };
-        auto finish = [&] {
-            run.gameSeconds = now();
-            if (auto* handler = eng.findComponent<LevelHandler>(true))
-                run.intendedSolutions = handler->intendedSolutions;
-            else if (auto* data = eng.findComponent<LevelData>(true))
-                run.intendedSolutions = data->intendedSolutions;
-        };
-        // The finger, as a script's tap and drag play it.
-        auto playMove = [&](const PlayerMove& m) -> bool {
-            std::string err;
-            auto from = screenPointOf(eng, *m.target, err);
-            if (!from) {
-                run.error = m.label + ": " + err;
-                return false;
-            }
-            engine::Input& in = systems.input();
-            in.pushPointerPressed(*from);
-            step();
-            if (m.kind == PlayerMove::Kind::Drag) {
-                auto to = screenPointOf(eng, m.dragTo, err);
-                if (!to) {
-                    run.error = m.label + ": " + err;
-                    return false;
-                }
-                for (int i = 1; i <= kDragFrames; ++i) {
-                    float t = static_cast<float>(i) / kDragFrames;
-                    in.pushPointerMoved(*from + (*to - *from) * t);
-                    step();
-                }
-                // A slider that moves while the finger is held needs the finger kept there.
-                for (double held = 0; held < m.holdSeconds; held += HeadlessDriver::kStep) step();
-                in.pushPointerReleased(*to);
-            } else {
-                in.pushPointerReleased(*from);
-            }
-            step();
-            return true;
-        };
-
-        const double loaded = now();
-        std::vector<PlayerMove> open;
-        while ((open = openMoves()).empty() && outcomeNow().empty()) {
-            if (now() - loaded > o.openSeconds) {
-                run.problem = "no move opened within " + gapText(o.openSeconds) + " of the load";
-                finish();
-                return run;
-            }
-            step();
-        }
-        double lastAction = now();
-        bool waitUseful = true;
-        while (outcomeNow().empty()) {
-            open = static_cast<int>(run.played.size()) < o.maxMoves ? openMoves()
-                                                                     : std::vector<PlayerMove>{};
-            if (open.empty()) {
-                if (now() - lastAction >= o.settleSeconds - 1e-9) {
-                    run.problem = "no outcome " + gapText(o.settleSeconds) +
-                                  " after the last move (state stack " + stackNow() + ")";
-                    break;
-                }
-                step();
-                continue;
-            }
-            const std::size_t i = run.played.size();
-            std::vector<std::string> offered = labels(open);
-            // Waiting for a move that is not open yet is a choice of its own, once a move.
-            if (waitUseful) offered.push_back(LevelExplorer::kWait);
-            std::string chosen = offered.front();
-            if (i < plan.moves.size()) {
-                if (std::find(offered.begin(), offered.end(), plan.moves[i]) == offered.end()) {
-                    run.error = "'" + plan.moves[i] + "' was not open this time (the level " +
-                                "plays differently from run to run)";
-                    break;
-                }
-                chosen = plan.moves[i];
-            }
-            run.openAt.push_back(offered);
-            run.played.push_back(chosen);
-            if (chosen == LevelExplorer::kWait) {
-                const double from = now();
-                bool opened = false;
-                while (outcomeNow().empty() && !opened && now() - from < o.settleSeconds - 1e-9) {
-                    step();
-                    for (const auto& m : openMoves())
-                        if (std::find(offered.begin(), offered.end(), m.label) == offered.end())
-                            opened = true;
-                }
-                // Nothing new and no outcome: the same run as not waiting, already played.
-                if (!opened && outcomeNow().empty()) {
-                    run.pruned = true;
-                    break;
-                }
-                waitUseful = false;
-                continue;
-            }
-            auto move = std::find_if(open.begin(), open.end(),
-                                     [&](const PlayerMove& m) { return m.label == chosen; });
-            if (!playMove(*move)) break;
-            waitUseful = true;
-            lastAction = now();
-            while (outcomeNow().empty() && now() - lastAction < plan.gap - 1e-9) step();
-        }
-        run.outcome = outcomeNow();
-        finish();
+        PlanRun played(o, plan, run);
+        if (played.start(dataDir)) played.play();
     }
     std::error_code ec;
     fs::remove_all(dataDir, ec);
@@ -394,67 +504,16 @@ int LevelExplorer::explore(const Options& o, std::ostream& out) {
             ++launched;
         }
         if (running.empty()) break;
-        std::vector<pollfd> fds;
-        for (const Child& c : running) fds.push_back({c.fd, POLLIN, 0});
-        if (poll(fds.data(), fds.size(), -1) < 0) continue;
-        std::size_t finished = running.size();
-        for (std::size_t i = 0; i < fds.size() && finished == running.size(); ++i) {
-            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            char buf[4096];
-            ssize_t n = read(running[i].fd, buf, sizeof buf);
-            if (n > 0)
-                running[i].text.append(buf, static_cast<std::size_t>(n));
-            else
-                finished = i;
-        }
-        if (finished == running.size()) continue;
-        runs.push_back(collect(running[finished]));
-        running.erase(running.begin() + static_cast<std::ptrdiff_t>(finished));
-        if (runs.back().pruned) {
-            runs.pop_back();
+        std::optional<std::size_t> finished = readUntilOneEnds(running);
+        if (!finished) continue;
+        Run r = collect(running[*finished]);
+        running.erase(running.begin() + static_cast<std::ptrdiff_t>(*finished));
+        if (r.pruned) {
             ++pruned;
             continue;
         }
-        const Run& r = runs.back();
-        // Every move open where this run went beyond its plan is a run of its own.
-        for (std::size_t i = r.plan.moves.size(); i < r.played.size() && i < r.openAt.size(); ++i)
-            for (const auto& alt : r.openAt[i])
-                if (alt != r.played[i]) {
-                    Plan next{r.plan.gap, {r.played.begin(), r.played.begin() + i}};
-                    next.moves.push_back(alt);
-                    queue.push_back(next);
-                }
+        branch(r, queue);
+        runs.push_back(std::move(r));
     }
-
-    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
-        return a.plan.gap != b.plan.gap ? a.plan.gap < b.plan.gap : a.played < b.played;
-    });
-    int problems = 0, errors = 0, wins = 0, losses = 0;
-    int level = 0, templateNumber = 0;
-    for (const Run& r : runs) {
-        if (r.level) level = r.level, templateNumber = r.templateNumber;
-        const std::string what = "gap " + gapText(r.plan.gap) + ": " + movesText(r.played);
-        if (!r.error.empty()) {
-            ++errors;
-            out << "error: " << what << ": " << r.error << "\n";
-        } else if (!r.problem.empty()) {
-            ++problems;
-            out << (r.outcome.empty() ? "no outcome: " : "unintended win: ") << what << ": "
-                << r.problem << "\n";
-        } else if (o.listRuns) {
-            out << r.outcome << ": " << what << "\n";
-        }
-        wins += r.outcome == "LEVEL_COMPLETE";
-        losses += r.outcome == "LEVEL_FAILED";
-    }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    char took[32];
-    std::snprintf(took, sizeof took, "%.1f", seconds);
-    out << "level " << level << " (template Levels/Level" << templateNumber << "): "
-        << runs.size() << " runs (and " << pruned << " waits that opened nothing) in " << took << " s: " << wins << " won, " << losses
-        << " lost, " << problems << " reported, " << errors << " could not be played"
-        << (truncated ? " (stopped at the run limit)" : "") << "\n";
-    if (errors > 0) return 1;
-    return problems > 0 || truncated ? 2 : 0;
+    return report(o, runs, pruned, truncated, started, out);
 }

@@ -10,6 +10,15 @@
 // Plays every order of a level's player moves, headless, each run from a fresh
 // load in its own process, and reports runs that end in neither a win nor a
 // loss, and wins by an order the level does not name as intended.
+//
+// The moves are whatever the active puzzle components offer through PlayerMoves at that
+// moment; it knows no puzzle type, so a new mechanic is explored once it offers its moves.
+// Each is played once a run through the finger the scripts use (press; a drag over 8 frames,
+// held for the move's holdSeconds; release). At each point a run may take any open move or
+// wait until one opens that was not open (a wait that opens nothing is dropped: the run
+// without it covers it). Every run keeps one gap between moves, for each of Options::gaps,
+// and has a temporary data directory of its own, offline. A run is reported when no outcome
+// comes settleSeconds after the last move and no move is open.
 class LevelExplorer {
 public:
     struct Options {

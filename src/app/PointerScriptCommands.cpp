@@ -74,6 +74,38 @@ std::string checkTarget(const std::vector<std::string>& a) {
     return "";
 }
 
+ScriptRunner::Verb screenshotVerb() {
+    using Outcome = ScriptRunner::Outcome;
+    using Context = ScriptRunner::Context;
+    return {"screenshot", "screenshot FILE [WIDTH HEIGHT]", "a PNG through the software renderer",
+            1, 3,
+            [](Context& c) {
+                const auto& a = c.step.args;
+                int w = engine::Screen::width(), h = engine::Screen::height();
+                if (a.size() == 3) {
+                    w = static_cast<int>(*number(a[1]));
+                    h = static_cast<int>(*number(a[2]));
+                }
+                std::string error;
+                const WindowModule* window = WindowModule::get(error);
+                if (!window) return c.fail("could not write " + a[0] + ": " + error);
+                if (!window->screenshot(c.engine, a[0], w, h))
+                    return c.fail("could not write " + a[0]);
+                return Outcome::Next;
+            },
+            [](const std::vector<std::string>& a) -> std::string {
+                if (a.size() == 2) return "usage: screenshot FILE [WIDTH HEIGHT]";
+                if (a.size() == 3) {
+                    auto w = number(a[1]), h = number(a[2]);
+                    // Past this the picture alone would take gigabytes.
+                    constexpr float kMaxSide = 8192;
+                    if (!w || !h || *w < 1 || *h < 1 || *w > kMaxSide || *h > kMaxSide)
+                        return "bad size (1 to 8192 pixels a side)";
+                }
+                return "";
+            }};
+}
+
 }  // namespace
 
 void addPointerScriptCommands(ScriptRunner& runner, engine::Input* in) {
@@ -126,33 +158,7 @@ void addPointerScriptCommands(ScriptRunner& runner, engine::Input* in) {
              return Outcome::Next;
          },
          checkTarget},
-        {"screenshot", "screenshot FILE [WIDTH HEIGHT]", "a PNG through the software renderer",
-         1, 3,
-         [](Context& c) {
-             const auto& a = c.step.args;
-             int w = engine::Screen::width(), h = engine::Screen::height();
-             if (a.size() == 3) {
-                 w = static_cast<int>(*number(a[1]));
-                 h = static_cast<int>(*number(a[2]));
-             }
-             std::string error;
-             const WindowModule* window = WindowModule::get(error);
-             if (!window) return c.fail("could not write " + a[0] + ": " + error);
-             if (!window->screenshot(c.engine, a[0], w, h))
-                 return c.fail("could not write " + a[0]);
-             return Outcome::Next;
-         },
-         [](const std::vector<std::string>& a) -> std::string {
-             if (a.size() == 2) return "usage: screenshot FILE [WIDTH HEIGHT]";
-             if (a.size() == 3) {
-                 auto w = number(a[1]), h = number(a[2]);
-                 // Past this the picture alone would take gigabytes.
-                 constexpr float kMaxSide = 8192;
-                 if (!w || !h || *w < 1 || *h < 1 || *w > kMaxSide || *h > kMaxSide)
-                     return "bad size (1 to 8192 pixels a side)";
-             }
-             return "";
-         }},
+        screenshotVerb(),
     };
     for (const auto& v : table) runner.addVerb(v);
 }

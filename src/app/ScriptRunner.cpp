@@ -379,7 +379,14 @@ Outcome assertPref(Context& c) {
 }  // namespace
 
 void ScriptRunner::addBuiltins() {
-    const std::vector<Verb> table = {
+    for (const Verb& v : waitVerbs()) addVerb(v);
+    for (const Verb& v : checkVerbs()) addVerb(v);
+    for (const Verb& v : objectVerbs()) addVerb(v);
+}
+
+// Until a time, a frame count, a state, an event or an object's activity comes.
+std::vector<ScriptRunner::Verb> ScriptRunner::waitVerbs() {
+    return {
         {"wait", "wait SECONDS", "game time", 1, 1,
          [](Context& c) {
              const double s = seconds(c.step.args[0]);
@@ -435,6 +442,12 @@ void ScriptRunner::addBuiltins() {
                             c.step.args[0] + " to be inactive");
          },
          nonNegative({1}, "TIMEOUT")},
+    };
+}
+
+// The back key and the checks of the game's state, saves and tunables.
+std::vector<ScriptRunner::Verb> ScriptRunner::checkVerbs() {
+    return {
         {"back", "back", "the device back key", 0, 0,
          [](Context& c) {
              if (c.runner.backKey) {
@@ -481,6 +494,12 @@ void ScriptRunner::addBuiltins() {
          [](const Args& a) -> std::string {
              return utilitiesField(a[0]) ? "" : "Utilities has no field '" + a[0] + "'";
          }},
+    };
+}
+
+// An object's activity and place, a registered operation called, a line printed.
+std::vector<ScriptRunner::Verb> ScriptRunner::objectVerbs() {
+    return {
         {"assert-active", "assert-active PATH true|false", "", 2, 2,
          [](Context& c) {
              engine::Object* o = c.engine.find(c.step.args[0]);
@@ -527,5 +546,4 @@ void ScriptRunner::addBuiltins() {
              return Outcome::Next;
          }},
     };
-    for (const Verb& v : table) addVerb(v);
 }

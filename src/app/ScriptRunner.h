@@ -80,7 +80,7 @@ public:
     bool knows(const std::string& verb) const { return index_.contains(verb); }
     // In the order they were added.
     const std::vector<Verb>& verbs() const { return verbs_; }
-    // Every verb, a line each, as DEVELOPERS.md lists them.
+    // Every verb, a line each, as `prankhouse script-verbs` lists them.
     std::string verbList() const;
 
     // Every unknown verb and every line whose arguments cannot be right, a line each,
@@ -103,6 +103,9 @@ public:
 private:
     ScriptRunner();
     void addBuiltins();
+    static std::vector<Verb> waitVerbs();
+    static std::vector<Verb> checkVerbs();
+    static std::vector<Verb> objectVerbs();
     std::string where(const Step& step) const;
     // "include FILE" lines are replaced by that file's steps, FILE relative
     // to the including script.

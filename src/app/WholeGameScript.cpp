@@ -108,11 +108,9 @@ void WholeGameScript::writeTileChecks(int savedLevel, std::ostream& out) {
     }
 }
 
-bool WholeGameScript::write(const fs::path& dataRoot, std::ostream& out, std::string& error) {
-    const auto all = levels(dataRoot, error);
-    if (all.empty()) return false;
-    const int last = Utilities::TOTAL_LEVELS;
+namespace {
 
+void writeStart(std::ostream& out) {
     out << "# The whole game from a fresh install, in the EEA: consent, the menu, level "
            "selection,\n"
            "# every level in the player's order won and continued from, round to level 1.\n"
@@ -124,40 +122,42 @@ bool WholeGameScript::write(const fs::path& dataRoot, std::ostream& out, std::st
            "assert-utilities currentSelectedLevel 1\n"
            "# A fresh install: level 1 current, everything after it locked.\n";
     openLevelSelection(out);
-    writeTileChecks(1, out);
+    WholeGameScript::writeTileChecks(1, out);
     closeLevelSelection(out);
     out << "tap Canvas/BottomBar/PlayButton\n"
            "wait-state GAMEPLAY 10\n";
+}
 
-    int coins = 0;
-    for (const Level& l : all) {
-        const int next = l.level == last ? 1 : l.level + 1;
-        // The older family's manager pays the level's coins before the popup pays its own.
-        coins += Utilities::Default::coinsOnLevelComplete * (l.legacy ? 2 : 1);
-        out << "\nprint level " << l.level << ": template " << l.templateNumber << "\n"
-            << "assert-utilities currentSelectedLevel " << l.level << "\n";
-        // A fresh install has written no saved level yet.
-        if (l.level > 1) out << "assert-pref int Level " << l.level << "\n";
-        writeSolution(l, l.level == 1, out);
-        out << "wait-state LEVEL_COMPLETE 20\n"
-            << "wait-active LevelCompletePopup/ContinueParent/ContinueButton 5\n"
-            << "assert-pref int Level" << l.level << " 1\n"
-            << "assert-pref int Level " << l.level + 1 << "\n"
-            << "assert-pref int Coins " << coins << "\n"
-            << "assert-utilities currentSelectedLevel " << l.level << "\n"
-            << "tap LevelCompletePopup/ContinueParent/ContinueButton\n"
-            // An interstitial may play on the way out; the player taps nothing until it ends.
-            << "wait-state LOADING 2\n"
-            << "assert-utilities currentSelectedLevel " << next << "\n"
-            << "wait-state GAMEPLAY 20\n"
-            << "wait-ad-gone 10\n";
-    }
+// One level won and continued from; coins is what the save holds after it.
+void writeLevel(const WholeGameScript::Level& l, int coins, std::ostream& out) {
+    const int last = Utilities::TOTAL_LEVELS;
+    const int next = l.level == last ? 1 : l.level + 1;
+    out << "\nprint level " << l.level << ": template " << l.templateNumber << "\n"
+        << "assert-utilities currentSelectedLevel " << l.level << "\n";
+    // A fresh install has written no saved level yet.
+    if (l.level > 1) out << "assert-pref int Level " << l.level << "\n";
+    writeSolution(l, l.level == 1, out);
+    out << "wait-state LEVEL_COMPLETE 20\n"
+        << "wait-active LevelCompletePopup/ContinueParent/ContinueButton 5\n"
+        << "assert-pref int Level" << l.level << " 1\n"
+        << "assert-pref int Level " << l.level + 1 << "\n"
+        << "assert-pref int Coins " << coins << "\n"
+        << "assert-utilities currentSelectedLevel " << l.level << "\n"
+        << "tap LevelCompletePopup/ContinueParent/ContinueButton\n"
+        // An interstitial may play on the way out; the player taps nothing until it ends.
+        << "wait-state LOADING 2\n"
+        << "assert-utilities currentSelectedLevel " << next << "\n"
+        << "wait-state GAMEPLAY 20\n"
+        << "wait-ad-gone 10\n";
+}
 
+void writeEnd(int firstTemplate, int coins, std::ostream& out) {
+    const int last = Utilities::TOTAL_LEVELS;
     out << "\n# After the last level the game starts again from the first; the saved level stays.\n"
            "wait-active LevelCanvas/Overlay 10\n"
            "wait-inactive LevelCanvas/Overlay 5\n"
            "assert-active Level"
-        << all.front().templateNumber
+        << firstTemplate
         << " true\n"
            "assert-utilities currentSelectedLevel 1\n"
            "assert-pref int Level "
@@ -182,7 +182,22 @@ bool WholeGameScript::write(const fs::path& dataRoot, std::ostream& out, std::st
         << "\n"
            "# Every level completed.\n";
     openLevelSelection(out);
-    writeTileChecks(last + 1, out);
+    WholeGameScript::writeTileChecks(last + 1, out);
     closeLevelSelection(out);
+}
+
+}  // namespace
+
+bool WholeGameScript::write(const fs::path& dataRoot, std::ostream& out, std::string& error) {
+    const auto all = levels(dataRoot, error);
+    if (all.empty()) return false;
+    writeStart(out);
+    int coins = 0;
+    for (const Level& l : all) {
+        // The older family's manager pays the level's coins before the popup pays its own.
+        coins += Utilities::Default::coinsOnLevelComplete * (l.legacy ? 2 : 1);
+        writeLevel(l, coins, out);
+    }
+    writeEnd(all.front().templateNumber, coins, out);
     return true;
 }

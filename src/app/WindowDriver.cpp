@@ -250,6 +250,161 @@ SDL_Rect placement(const WindowOptions& o) {
             size.height};
 }
 
+// One window's frames: its events in, the game's frame, drawing, presenting and pacing.
+class FrameLoop {
+public:
+    FrameLoop(engine::Engine& engine, const WindowOptions& o, SDL_Window* window,
+              SDL_Renderer* sdl, bool paced, engine::Input& input)
+        : engine_(engine),
+          o_(o),
+          window_(window),
+          sdl_(sdl),
+          paced_(paced),
+          renderer_(sdl),
+          pump_(engine, input, window, o.screen, o.overlayClick, o.consentPress),
+          freq_(static_cast<double>(SDL_GetPerformanceFrequency())),
+          last_(SDL_GetPerformanceCounter()) {
+        renderer_.overlay = o.overlay;
+    }
+
+    // Until the run is over; on the page it never returns.
+    void run() {
+#if defined(__EMSCRIPTEN__)
+        // The browser calls each frame at the display's rate, and this call never returns:
+        // the page stays up after the run. Frames (and the page's other calls in) need what
+        // this function and its callers hold on the stack, but the way out (emscripten's
+        // "unwind" through the exception-handling call wrappers) hands that stack back, so
+        // the page moves the stack's top below these frames for good once main is left.
+        struct WebLoop {
+            std::function<bool()> frame;
+            std::function<void()> ended;
+        };
+        static WebLoop loop;
+        loop = WebLoop{[this] { return frame(); }, o_.ended};
+        ph_hold_stack_above(emscripten_stack_get_current() - 4096);
+        emscripten_set_main_loop(
+            [] {
+                if (!loop.frame()) {
+                    emscripten_cancel_main_loop();
+                    if (loop.ended) loop.ended();
+                }
+            },
+            0, 1);
+#else
+        while (frame()) {
+        }
+#endif
+    }
+
+private:
+    // One frame; false once the run is over.
+    bool frame() {
+#if defined(__EMSCRIPTEN__)
+        // The phone turned or the browser's bars came and went.
+        if (const auto v = viewport(); v.width > 0 && v.height > 0) {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window_, &w, &h);
+            if (w != v.width || h != v.height) SDL_SetWindowSize(window_, v.width, v.height);
+        }
+#endif
+        SDL_Event ev;
+        bool running = true;
+        while (SDL_PollEvent(&ev))
+            if (!pump_.handle(ev)) running = false;
+        if (!running) return false;
+        if ((o_.overlay && o_.overlay().fullScreen) || engine::ConsentFormOverlay::current())
+            pump_.letGo();
+        if (pump_.minimised()) {
+            // Nothing to show: wait for the window to come back, without spinning.
+#if !defined(__EMSCRIPTEN__)
+            SDL_WaitEventTimeout(nullptr, 100);
+#endif
+            last_ = SDL_GetPerformanceCounter();
+            return true;
+        }
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt = static_cast<double>(now - last_) / freq_;
+        last_ = now;
+        elapsed_ += dt;
+        engine_.frame(static_cast<float>(std::min(dt, static_cast<double>(o_.maxFrameTime))));
+        ++frames_;
+        if (o_.afterFrame) o_.afterFrame();
+        present(now);
+        if (engine::Application::quitRequested()) return false;
+        if (o_.frames && frames_ >= *o_.frames) return false;
+        if (o_.seconds && elapsed_ >= *o_.seconds) return false;
+        return true;
+    }
+
+    void present(Uint64 frameStart) {
+        renderer_.draw(engine_);
+        SDL_RenderPresent(sdl_);
+        if (frames_ == 1 && o_.afterFirstPresent) o_.afterFirstPresent();
+        if (o_.frameTimed)
+            o_.frameTimed(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq_);
+#if !defined(__EMSCRIPTEN__)
+        // A present that did not wait for the display (no vsync, or a driver that
+        // ignores it) is held back to the display's rate instead of spinning.
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq_;
+        double period = framePeriod(window_);
+        if (!paced_ || spent < period / 2)
+            if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
+#else
+        (void)paced_;
+#endif
+    }
+
+    engine::Engine& engine_;
+    const WindowOptions& o_;
+    SDL_Window* window_;
+    SDL_Renderer* sdl_;
+    bool paced_;
+    engine::Renderer renderer_;
+    EventPump pump_;
+    const double freq_;
+    Uint64 last_;
+    double elapsed_ = 0;
+    std::uint64_t frames_ = 0;
+};
+
+// The window and its renderer opened, the game played in it; 1 when none could be opened.
+int playInWindow(engine::Engine& engine, const WindowOptions& o, bool software) {
+    const SDL_Rect place = placement(o);
+    std::unique_ptr<SDL_Window, WindowDeleter> window(
+        SDL_CreateWindow(o.title.c_str(), place.x, place.y, place.w, place.h,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    std::unique_ptr<SDL_Renderer, RendererDeleter> sdl;
+    if (window) {
+        Uint32 flags = software ? SDL_RENDERER_SOFTWARE
+                                : SDL_RENDERER_ACCELERATED |
+                                      (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        sdl.reset(SDL_CreateRenderer(window.get(), -1, flags));
+        if (!sdl) sdl.reset(SDL_CreateRenderer(window.get(), -1, 0));
+    }
+    if (!window || !sdl) {
+        engine::Log::error(std::string("No window: ") + SDL_GetError());
+        return 1;
+    }
+    SDL_SetWindowMinimumSize(window.get(), 90, 160);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdl.get(), &info);
+    const bool paced = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    engine::Log::info(std::string("Window renderer: ") + (info.name ? info.name : "?") +
+                      (paced ? ", vsync" : ""));
+
+    engine::Screen::setSize(static_cast<int>(o.screen.x), static_cast<int>(o.screen.y));
+    // The game brings its own input; a bare engine gets one for the run.
+    std::unique_ptr<engine::Input> ownInput;
+    engine::Input* input = engine::Input::of(engine);
+    if (!input) {
+        ownInput = std::make_unique<engine::Input>(engine);
+        input = ownInput.get();
+    }
+    FrameLoop loop(engine, o, window.get(), sdl.get(), paced, *input);
+    loop.run();
+    return 0;
+}
+
 }  // namespace
 
 WindowDriver::Size WindowDriver::fitted(Size wanted, Size usable, int titleBar) {
@@ -273,126 +428,7 @@ int WindowDriver::run(engine::Engine& engine, const WindowOptions& o) {
         engine::Log::error(std::string("No window: ") + SDL_GetError());
         return 1;
     }
-    int status = 0;
-    {
-        const SDL_Rect place = placement(o);
-        std::unique_ptr<SDL_Window, WindowDeleter> window(
-            SDL_CreateWindow(o.title.c_str(), place.x, place.y, place.w, place.h,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-        std::unique_ptr<SDL_Renderer, RendererDeleter> sdl;
-        if (window) {
-            Uint32 flags = software ? SDL_RENDERER_SOFTWARE
-                                    : SDL_RENDERER_ACCELERATED |
-                                          (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-            sdl.reset(SDL_CreateRenderer(window.get(), -1, flags));
-            if (!sdl) sdl.reset(SDL_CreateRenderer(window.get(), -1, 0));
-        }
-        if (!window || !sdl) {
-            engine::Log::error(std::string("No window: ") + SDL_GetError());
-            status = 1;
-        } else {
-            SDL_SetWindowMinimumSize(window.get(), 90, 160);
-            SDL_RendererInfo info{};
-            SDL_GetRendererInfo(sdl.get(), &info);
-            const bool paced = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-            engine::Log::info(std::string("Window renderer: ") + (info.name ? info.name : "?") +
-                              (paced ? ", vsync" : ""));
-
-            engine::Screen::setSize(static_cast<int>(o.screen.x), static_cast<int>(o.screen.y));
-            // The game brings its own input; a bare engine gets one for the run.
-            std::unique_ptr<engine::Input> ownInput;
-            engine::Input* input = engine::Input::of(engine);
-            if (!input) {
-                ownInput = std::make_unique<engine::Input>(engine);
-                input = ownInput.get();
-            }
-            engine::Renderer renderer(sdl.get());
-            renderer.overlay = o.overlay;
-            EventPump pump(engine, *input, window.get(), o.screen, o.overlayClick, o.consentPress);
-
-            const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-            Uint64 last = SDL_GetPerformanceCounter();
-            double elapsed = 0;
-            std::uint64_t frames = 0;
-            // One frame; false once the run is over.
-            auto frame = [&]() -> bool {
-#if defined(__EMSCRIPTEN__)
-                // The phone turned or the browser's bars came and went.
-                if (const auto v = viewport(); v.width > 0 && v.height > 0) {
-                    int w = 0, h = 0;
-                    SDL_GetWindowSize(window.get(), &w, &h);
-                    if (w != v.width || h != v.height)
-                        SDL_SetWindowSize(window.get(), v.width, v.height);
-                }
-#endif
-                SDL_Event ev;
-                bool running = true;
-                while (SDL_PollEvent(&ev))
-                    if (!pump.handle(ev)) running = false;
-                if (!running) return false;
-                if ((o.overlay && o.overlay().fullScreen) || engine::ConsentFormOverlay::current())
-                    pump.letGo();
-                if (pump.minimised()) {
-                    // Nothing to show: wait for the window to come back, without spinning.
-#if !defined(__EMSCRIPTEN__)
-                    SDL_WaitEventTimeout(nullptr, 100);
-#endif
-                    last = SDL_GetPerformanceCounter();
-                    return true;
-                }
-                Uint64 now = SDL_GetPerformanceCounter();
-                double dt = static_cast<double>(now - last) / freq;
-                last = now;
-                elapsed += dt;
-                engine.frame(static_cast<float>(std::min(dt, static_cast<double>(o.maxFrameTime))));
-                ++frames;
-                if (o.afterFrame) o.afterFrame();
-                renderer.draw(engine);
-                SDL_RenderPresent(sdl.get());
-                if (frames == 1 && o.afterFirstPresent) o.afterFirstPresent();
-                if (o.frameTimed)
-                    o.frameTimed(static_cast<double>(SDL_GetPerformanceCounter() - now) / freq);
-#if !defined(__EMSCRIPTEN__)
-                // A present that did not wait for the display (no vsync, or a driver that
-                // ignores it) is held back to the display's rate instead of spinning.
-                double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-                double period = framePeriod(window.get());
-                if (!paced || spent < period / 2)
-                    if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
-#endif
-                if (engine::Application::quitRequested()) return false;
-                if (o.frames && frames >= *o.frames) return false;
-                if (o.seconds && elapsed >= *o.seconds) return false;
-                return true;
-            };
-#if defined(__EMSCRIPTEN__)
-            // The browser calls each frame at the display's rate, and this call never returns:
-            // the page stays up after the run. Frames (and the page's other calls in) need what
-            // this function and its callers hold on the stack, but the way out (emscripten's
-            // "unwind" through the exception-handling call wrappers) hands that stack back, so
-            // the page moves the stack's top below these frames for good once main is left.
-            struct WebLoop {
-                std::function<bool()> frame;
-                std::function<void()> ended;
-            };
-            static WebLoop loop;
-            loop = WebLoop{frame, o.ended};
-            ph_hold_stack_above(emscripten_stack_get_current() - 4096);
-            (void)paced;
-            emscripten_set_main_loop(
-                [] {
-                    if (!loop.frame()) {
-                        emscripten_cancel_main_loop();
-                        if (loop.ended) loop.ended();
-                    }
-                },
-                0, 1);
-#else
-            while (frame()) {
-            }
-#endif
-        }
-    }
+    const int status = playInWindow(engine, o, software);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return status;
 }

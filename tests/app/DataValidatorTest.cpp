@@ -48,6 +48,31 @@ TEST(DataValidator, ComponentsCheckTheirConfigurationAgainstTheirScene) {
     EXPECT_EQ(errors, 5) << text;
 }
 
+// A clip event names an operation of its object: a misspelt one fails here, not in play. A
+// template's root is checked where it is placed, which may add what its events call.
+TEST(DataValidator, AClipEventNobodyTakesIsAnError) {
+    TempDirectory dir;
+    const std::string animator = R"({"type": "Animator", "controller": {
+        "clips": {"Wave": {"length": 1, "events": [{"time": 0.5, "call": "SetActive", "arg": false},
+                                                   {"time": 1, "call": "CALL"}]}},
+        "states": [{"name": "Wave", "clip": "Wave"}], "defaultState": "Wave"}})";
+    auto withCall = [&](const std::string& call) {
+        std::string s = animator;
+        return s.replace(s.find("CALL"), 4, call);
+    };
+    write(dir, "Prefabs/Flag.json",
+          R"({"name": "Flag", "components": [)" + withCall("Bump") + "]}");
+    write(dir, "Scenes/Yard.json", R"({"name": "Yard", "objects": [
+        {"name": "Pole", "children": [{"name": "Flag", "components": [)" +
+                                           withCall("SetActve") + "]}]}]}");
+    std::ostringstream out;
+    EXPECT_EQ(DataValidator::validate(dir.path(), out), 1) << out.str();
+    EXPECT_NE(out.str().find("Scenes/Yard.json:/objects/0/children/0/components/0/controller: "
+                             "nothing on Pole/Flag takes the event 'SetActve' of clip 'Wave'"),
+              std::string::npos)
+        << out.str();
+}
+
 TEST(DataValidator, AWarningIsShownButDoesNotFail) {
     TempDirectory dir;
     write(dir, "Prefabs/Walker.json", R"({"name": "Walker", "layer": 3,

@@ -72,20 +72,6 @@ ScriptRunner everyVerb(const std::string& text = "") {
     return std::move(*runner);
 }
 
-// The developers' guide lists the verbs from the table itself, so the two cannot drift.
-TEST(ScriptRunner, TheDevelopersGuideListsEveryVerbOfTheTable) {
-    std::ifstream in(std::filesystem::path(PH_TEST_FIXTURES) / ".." / ".." / "DEVELOPERS.md");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string guide = ss.str(), open = "<!-- script-verbs -->\n",
-                      close = "<!-- /script-verbs -->";
-    const auto from = guide.find(open), to = guide.find(close);
-    ASSERT_NE(from, std::string::npos);
-    ASSERT_NE(to, std::string::npos);
-    EXPECT_EQ(guide.substr(from + open.size(), to - from - open.size()), everyVerb().verbList())
-        << "paste the output of prankhouse script-verbs into DEVELOPERS.md";
-}
-
 // A script's mistakes are all found before the run, each with its line.
 TEST(ScriptRunner, UnknownVerbsAndMalformedLinesAreReportedBeforeTheRun) {
     struct Case {

@@ -68,6 +68,7 @@ TEST(PulledPins, EndInsideTheHouseOrOutOfSight) {
 
     int pins = 0;
     for (const auto& entry : fs::directory_iterator(kData / "Levels")) {
+        if (entry.path().extension() != ".json") continue;
         std::vector<std::pair<std::string, Span>> found;
         pinsIn(load(entry.path()), entry.path().filename().string() + ":", found);
         for (const auto& [name, span] : found) {

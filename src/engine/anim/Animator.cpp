@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "engine/anim/Animators.h"
+#include "engine/core/AuthoringCheck.h"
+#include "engine/core/ObjectOperations.h"
 #include "engine/core/DataLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/util/Log.h"
@@ -62,6 +64,22 @@ void Animator::onCreated() {
     else
         Log::warning("Animator on " + object().path() +
                      ": no animator system is installed, so it will not play");
+}
+
+void Animator::checkAuthoring(AuthoringCheck& check) const {
+    // A template's own root may gain components where it is placed: it is checked there.
+    const auto& roots = check.roots();
+    if (!controller_ || (!check.inScene() && std::find(roots.begin(), roots.end(), &object()) !=
+                                                 roots.end()))
+        return;
+    for (const auto& [name, clip] : controller_->clips) {
+        if (!clip) continue;
+        for (const AnimationClip::Event& e : clip->events)
+            if (!ObjectOperations::resolve(object(), e.operation))
+                check.error("nothing on " + object().path() + " takes the event '" +
+                                e.operation + "' of clip '" + clip->name + "'",
+                            "controller");
+    }
 }
 
 void Animator::setController(std::shared_ptr<const AnimatorController> c) {

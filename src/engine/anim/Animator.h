@@ -65,6 +65,9 @@ public:
     void tick(float dt);
 
     void onCreated() override;
+    // Every clip event names an operation something on this object takes: a misspelt name
+    // fails `prankhouse validate` rather than warning once in play.
+    void checkAuthoring(AuthoringCheck& check) const override;
 
 private:
     using Type = AnimatorController::ParameterType;

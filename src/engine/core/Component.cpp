@@ -43,25 +43,21 @@ void Component::stopAllRoutines() {
     if (object_) engine().routines().stopAllFor(*this);
 }
 
-void Component::invoke(std::string_view operation, float delaySeconds) {
-    engine().delayedCalls().add(*this, operation, delaySeconds, 0);
+void Component::addCall(const void* key, std::function<void()> call, float delaySeconds,
+                        float intervalSeconds) {
+    engine().delayedCalls().add(*this, key, std::move(call), delaySeconds, intervalSeconds);
 }
 
-void Component::invokeRepeating(std::string_view operation, float delaySeconds,
-                                float intervalSeconds) {
-    engine().delayedCalls().add(*this, operation, delaySeconds, intervalSeconds);
-}
-
-void Component::cancelInvoke(std::string_view operation) {
-    engine().delayedCalls().cancel(*this, operation);
+void Component::cancelCall(const void* key) {
+    engine().delayedCalls().cancel(*this, key);
 }
 
 void Component::cancelInvoke() {
     engine().delayedCalls().cancelAll(*this);
 }
 
-bool Component::isInvoking(std::string_view operation) const {
-    return engine().delayedCalls().pending(*this, operation);
+bool Component::callPending(const void* key) const {
+    return engine().delayedCalls().pending(*this, key);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -39,13 +40,26 @@ public:
     void stopRoutine(RoutineHandle handle);
     void stopAllRoutines();
 
-    // Delayed calls of a registered operation by name, in game time. They
-    // survive deactivation and end with the component.
-    void invoke(std::string_view operation, float delaySeconds);
-    void invokeRepeating(std::string_view operation, float delaySeconds, float intervalSeconds);
-    void cancelInvoke(std::string_view operation);
+    // Delayed calls of one of this component's own methods, in game time:
+    // invoke<&PinHandler::ResetPinStatus>(0.5f). They survive deactivation and end with the
+    // component: a call whose component is gone is dropped.
+    template <auto Method>
+    void invoke(float delaySeconds) {
+        later<Method>(delaySeconds, 0);
+    }
+    template <auto Method>
+    void invokeRepeating(float delaySeconds, float intervalSeconds) {
+        later<Method>(delaySeconds, intervalSeconds);
+    }
+    template <auto Method>
+    void cancelInvoke() {
+        cancelCall(callKey<Method>());
+    }
     void cancelInvoke();
-    bool isInvoking(std::string_view operation) const;
+    template <auto Method>
+    bool isInvoking() const {
+        return callPending(callKey<Method>());
+    }
 
     // Hooks. Public so that systems (physics, input) can dispatch them.
     virtual void onCreated() {}
@@ -78,6 +92,28 @@ private:
     friend class Engine;
     friend class Object;
     friend class DataLoader;
+
+    template <class M>
+    struct MethodOf;
+    template <class C>
+    struct MethodOf<void (C::*)()> {
+        using Class = C;
+    };
+    // One address per method: what cancelInvoke and isInvoking compare.
+    template <auto Method>
+    static const void* callKey() {
+        static const char key = 0;
+        return &key;
+    }
+    template <auto Method>
+    void later(float delaySeconds, float intervalSeconds) {
+        auto* self = static_cast<typename MethodOf<decltype(Method)>::Class*>(this);
+        addCall(callKey<Method>(), [self] { (self->*Method)(); }, delaySeconds, intervalSeconds);
+    }
+    void addCall(const void* key, std::function<void()> call, float delaySeconds,
+                 float intervalSeconds);
+    void cancelCall(const void* key);
+    bool callPending(const void* key) const;
 
     static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 

@@ -3,27 +3,26 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
-#include "engine/util/Log.h"
-#include "engine/core/Object.h"
-#include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
-void DelayedCalls::add(Component& target, std::string_view operation, float delay, float interval) {
+void DelayedCalls::add(Component& target, const void* key, std::function<void()> call,
+                       float delay, float interval) {
     Call c;
     c.target = &target;
     c.raw = &target;
-    c.operation = std::string(operation);
+    c.key = key;
+    c.call = std::move(call);
     c.due = time_.time() + std::max(0.0f, delay);
     c.interval = interval;
     c.frameSet = time_.frameCount();
     calls_.push_back(std::move(c));
 }
 
-void DelayedCalls::cancel(const Component& target, std::string_view operation) {
+void DelayedCalls::cancel(const Component& target, const void* key) {
     for (auto& c : calls_)
-        if (c.raw == &target && c.operation == operation) c.cancelled = true;
+        if (c.raw == &target && c.key == key) c.cancelled = true;
 }
 
 void DelayedCalls::cancelAll(const Component& target) {
@@ -31,9 +30,9 @@ void DelayedCalls::cancelAll(const Component& target) {
         if (c.raw == &target) c.cancelled = true;
 }
 
-bool DelayedCalls::pending(const Component& target, std::string_view operation) const {
+bool DelayedCalls::pending(const Component& target, const void* key) const {
     return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
-        return !c.cancelled && c.raw == &target && c.target && c.operation == operation;
+        return !c.cancelled && c.raw == &target && c.target && c.key == key;
     });
 }
 
@@ -48,18 +47,13 @@ void DelayedCalls::runDue() {
             calls_[i].cancelled = true;
             continue;
         }
-        std::string op = calls_[i].operation;
         if (calls_[i].interval > 0)
             calls_[i].due += calls_[i].interval;
         else
             calls_[i].cancelled = true;
-        const OperationInfo* info = target->type() ? target->type()->operation(op) : nullptr;
-        if (!info || info->arg != ValueKind::None) {
-            Log::warning("delayed call: " + target->object().path() + " has no operation '" + op +
-                         "' without arguments");
-            continue;
-        }
-        info->call(*target, Value{});
+        // A copy: the call may add calls, and the list may move.
+        std::function<void()> call = calls_[i].call;
+        call();
     }
     std::erase_if(calls_, [](const Call& c) { return c.cancelled || !c.target; });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <string>
-#include <string_view>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -11,15 +11,17 @@ namespace engine {
 class Component;
 class Time;
 
-// Calls of registered operations by name after a delay of game time.
+// A component's own calls after a delay of game time (Component::invoke), each under the key
+// that names its method, and run only while the component lives.
 class DelayedCalls {
 public:
     explicit DelayedCalls(const Time& time) : time_(time) {}
 
-    void add(Component& target, std::string_view operation, float delay, float interval);
-    void cancel(const Component& target, std::string_view operation);
+    void add(Component& target, const void* key, std::function<void()> call, float delay,
+             float interval);
+    void cancel(const Component& target, const void* key);
     void cancelAll(const Component& target);
-    bool pending(const Component& target, std::string_view operation) const;
+    bool pending(const Component& target, const void* key) const;
     void runDue();
     std::size_t count() const { return calls_.size(); }
 
@@ -27,7 +29,8 @@ private:
     struct Call {
         Ref<Component> target;
         const Component* raw = nullptr;
-        std::string operation;
+        const void* key = nullptr;
+        std::function<void()> call;
         double due = 0;
         float interval = 0;
         std::uint64_t frameSet = 0;

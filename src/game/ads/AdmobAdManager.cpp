@@ -83,7 +83,7 @@ void AdmobAdManager::consentAllows(bool allowed) {
     // The start-up of the first frame, counted from here.
     Init();
     LoadInterstitial();
-    invoke("LoadRewardedVideo", 0.5f);
+    invoke<&AdmobAdManager::LoadRewardedVideo>(0.5f);
 }
 
 void AdmobAdManager::onDestroyed() {
@@ -272,7 +272,7 @@ void AdmobAdManager::refreshFullScreenFlag() {
 void AdmobAdManager::LoadInterstitial() {
     const bool second = Utilities::is2ndInterstitial;
     Load1stInterstitial();
-    if (second) invoke("Load2ndInterstitial", 2.0f);
+    if (second) invoke<&AdmobAdManager::Load2ndInterstitial>(2.0f);
 }
 
 void AdmobAdManager::Load1stInterstitial() {

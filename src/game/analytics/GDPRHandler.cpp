@@ -100,7 +100,7 @@ void GDPRHandler::ShowConsentWithdrawPopup() {
 void GDPRHandler::WithdrawConsent() {
     setLoadingScreen(true);
     // If the service never answers, the loading screen still goes.
-    invoke("DisableLoadingWithDelay", kWithdrawLoadingSeconds);
+    invoke<&GDPRHandler::DisableLoadingWithDelay>(kWithdrawLoadingSeconds);
     if (!umpManager) return;
     engine::Ref<GDPRHandler> self(this);
     umpManager->WihtdrawConsent([self](int i) {

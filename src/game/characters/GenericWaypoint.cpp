@@ -55,7 +55,9 @@ void GenericWaypoint::Moveto(Object* movetoposition) {
     if (!movetoposition || !tweens) return;
     tweens->move(object(), movetoposition->transform().localPosition(), movetime)
         .ease(Ease::Linear)
-        .onCompleteCall("movetonext");
+        .onComplete([self = Ref<GenericWaypoint>(this)] {
+            if (self) self->movetonext();
+        });
 }
 
 void GenericWaypoint::movetonext() {

@@ -52,8 +52,8 @@ public:
     static bool GetIsGamePlayedFirstTime();
     static void SetIsGamePlayedFirstTime(bool val);
 
-    // "GDPR": the saved consent decision. GDPRHandler's SetGDPRStatus and
-    // CheckGDPRStatus forward here.
+    // "GDPR": the saved consent decision, 1 only while the player has consented (0 after a
+    // refusal or a withdrawal). GDPRHandler's SetGDPRStatus and CheckGDPRStatus forward here.
     static void SetGDPRStatus(int val);
     static bool CheckGDPRStatus();
 

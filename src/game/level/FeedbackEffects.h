@@ -24,6 +24,14 @@ class TweenPlayer;
 // when it is wet), squashes a character it lands on, and shakes the camera
 // when it is heavy; a win throws confetti. One lives in the gameplay scene.
 // It watches bodies and flags only: no game state changes through it.
+//
+// A landing is a prop falling faster than landingSpeed that stops or vanishes: a dynamic
+// Rigidbody3D on propLayer, or anything a TweenPlayer moves that is on that layer or lands on
+// a character. It splashes when its name holds one of splashNames or water particles are
+// where it lands. The squash is the drawable's "_Stretch" material value; the shake is an
+// offset of its own, so whatever else places the camera meanwhile (the level-end glide)
+// keeps its place. Confetti comes from LevelHandler.LevelComplete in the newer family and
+// the manager's isLevelCompleted in the older one.
 class FeedbackEffects : public engine::Component {
 public:
     static inline FeedbackEffects* Instance = nullptr;

@@ -109,13 +109,13 @@ void GameplayManager::OnLevelComplete() {
     // Replaying an earlier level leaves the saved progress where it is.
     const int saved = PreferenceHandler::currentLevel();
     if (saved == Utilities::currentSelectedLevel) PreferenceHandler::setCurrentLevel(saved + 1);
-    invoke("CallLevelComplete", 1);
+    invoke<&GameplayManager::CallLevelComplete>(1);
 }
 
 void GameplayManager::OnLevelFailed(bool) {
     if (isLevelEnd) return;
     isLevelEnd = true;
-    invoke("CallLevelFail", 1);
+    invoke<&GameplayManager::CallLevelFail>(1);
 }
 
 void GameplayManager::CallLevelComplete() {
@@ -150,7 +150,7 @@ void GameplayManager::ShowBannerAd() {
 }
 
 void GameplayManager::LoadIadWithDelay(float delay) {
-    invoke("LoadIad", delay);
+    invoke<&GameplayManager::LoadIad>(delay);
 }
 
 void GameplayManager::LoadIad() {

@@ -94,13 +94,14 @@ void LevelHandler::PlaceCharacters(const std::vector<CharacterInitData>& charact
     }
 }
 
-bool LevelHandler::OfferInterstitial(const char* showOperation) {
+template <void (LevelHandler::*Show)()>
+bool LevelHandler::OfferInterstitial() {
     switch (AdPacing::atLevelEnd(AdmobAdManager::Instance)) {
     case AdPacing::AtLevelEnd::NotOffered:
         return false;
     case AdPacing::AtLevelEnd::Show:
         setSpinner(true);
-        invoke(showOperation, kInterstitialDelay);
+        invoke<Show>(kInterstitialDelay);
         return true;
     case AdPacing::AtLevelEnd::NotYet:
         break;
@@ -122,23 +123,23 @@ void LevelHandler::LevelComplete() {
     if (outcomeStarted_) return;
     outcomeStarted_ = true;
     FeedbackEffects::Celebrate();
-    if (!OfferInterstitial("ShowIAdForComp")) FinishComplete();
+    if (!OfferInterstitial<&LevelHandler::ShowIAdForComp>()) FinishComplete();
 }
 
 void LevelHandler::LevelFailed() {
     if (outcomeStarted_) return;
     outcomeStarted_ = true;
-    if (!OfferInterstitial("ShowIAdForFail")) FinishFail();
+    if (!OfferInterstitial<&LevelHandler::ShowIAdForFail>()) FinishFail();
 }
 
 void LevelHandler::ShowIAdForComp() {
     ShowInterstitialNow();
-    invoke("CloseLoadingComp", kSpinnerAfterInterstitial);
+    invoke<&LevelHandler::CloseLoadingComp>(kSpinnerAfterInterstitial);
 }
 
 void LevelHandler::ShowIAdForFail() {
     ShowInterstitialNow();
-    invoke("CloseLoadingfail", kSpinnerAfterInterstitial);
+    invoke<&LevelHandler::CloseLoadingfail>(kSpinnerAfterInterstitial);
 }
 
 void LevelHandler::CloseLoadingComp() {
@@ -164,7 +165,7 @@ void LevelHandler::FinishFail() {
 }
 
 void LevelHandler::DisableHud(float time) {
-    invoke("HudDisable", time);
+    invoke<&LevelHandler::HudDisable>(time);
 }
 
 void LevelHandler::HudDisable() {

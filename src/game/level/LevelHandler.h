@@ -44,7 +44,8 @@ private:
     static void PlaceCharacters(const std::vector<CharacterInitData>& characters);
     // Offers the interstitial before the result when it is due; true when the
     // result waits for the advert sequence.
-    bool OfferInterstitial(const char* showOperation);
+    template <void (LevelHandler::*Show)()>
+    bool OfferInterstitial();
     void ShowInterstitialNow();
     void FinishComplete();
     void FinishFail();

@@ -22,6 +22,17 @@ class AudioManager;
 // manager's dialogue voice or the older levels' AudioManager, a neighbour's
 // from his lip-sync. It only listens; the lines play exactly as they would
 // without it. The bubble keeps clear of the open moves and the HUD.
+//
+// A new line on the dialogue voice is Miss Grove's (the older family's own when its
+// LevelData has one), and so is a line the legacy AudioManager picks, counted even while it
+// keeps quiet with the sound off; a LipSync that starts speaking is its character's. A line
+// without a text shows no bubble. The bubble has a canvas of its own (Speech in the gameplay
+// scene), so a line after the win still reads while the HUD fades; a result screen ends it.
+// Place() chooses when a line starts: beside the head towards the middle, a little higher or
+// lower, above, the other side, below; the first that covers none of the open moves (their
+// colliders, a drag's way to its end) nor keepClear, with clearance around each, wins, else
+// the one covering least. Between choices it follows the head, and is chosen again past
+// replaceDistance or once the level's overlay lifts. Locked pins and props are not kept clear.
 class SpeechBubbles : public engine::Component {
 public:
     engine::Ref<engine::RectTransform> bubble;

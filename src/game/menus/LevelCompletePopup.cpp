@@ -64,7 +64,7 @@ void LevelCompletePopup::onFirstFrame() {
     if (rAdRewardText) rAdRewardText->text = "GET\n" + std::to_string(base * 5);
     PlaySound(SoundClipName::LEVEL_COMPLETE);
     UpdateUI();
-    invoke("EnableContinueButton", 2.0f);
+    invoke<&LevelCompletePopup::EnableContinueButton>(2.0f);
 }
 
 void LevelCompletePopup::EnableContinueButton() {
@@ -126,7 +126,7 @@ void LevelCompletePopup::RewardUser() {
     RefreshCoinCounters();
     PlaySound(SoundClipName::COINS);
     if (continueParent) continueParent->setActive(false);
-    invoke("ContinueAterReward", 2.0f);
+    invoke<&LevelCompletePopup::ContinueAterReward>(2.0f);
 }
 
 void LevelCompletePopup::ContinueAterReward() {

@@ -44,9 +44,9 @@ void MainMenuHandler::onFirstFrame() {
 
     UpdateUI();
 
-    invoke("LoadInterstitial", 0.7f);
-    invoke("LoadBanner", 1.0f);
-    invoke("LoadRewarded", 1.5f);
+    invoke<&MainMenuHandler::LoadInterstitial>(0.7f);
+    invoke<&MainMenuHandler::LoadBanner>(1.0f);
+    invoke<&MainMenuHandler::LoadRewarded>(1.5f);
 }
 
 void MainMenuHandler::onBecameInactive() {

@@ -22,7 +22,7 @@ void Splash::onFirstFrame() {
     // A short wait once an advert has already taken the player away in this run.
     const bool shortWait =
         !PreferenceHandler::GetLevelCompletedStatus(1) || Utilities::isAppOpenAd_NoDisplay;
-    invoke("LoadMainMenuScene", shortWait ? 1.0f : 8.0f);
+    invoke<&Splash::LoadMainMenuScene>(shortWait ? 1.0f : 8.0f);
     startRoutine(CheckConnection());
 }
 

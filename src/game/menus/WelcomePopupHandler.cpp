@@ -43,7 +43,7 @@ void WelcomePopupHandler::onBecameActive() {
     }
     GAHandler::LogDesignEvent("MainMenu:WelcomePopup:2xRewardShow");
     setActive(RewardButton, true);
-    invoke("EnableContinueBtn", 2.0f);
+    invoke<&WelcomePopupHandler::EnableContinueBtn>(2.0f);
 }
 
 void WelcomePopupHandler::EnableContinueBtn() {

@@ -28,7 +28,8 @@ public:
 
     MobileNotificationManager();
 
-    // The state whose first arrival in a run asks for the permission.
+    // The state whose first arrival in a run asks for the permission: the first win, once the
+    // player has seen what a reminder would bring them back to, not the first frame.
     static constexpr GameState askPermissionOn = GameState::LEVEL_COMPLETE;
 
     void onCreated() override;

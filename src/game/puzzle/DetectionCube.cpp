@@ -80,7 +80,7 @@ void DetectionCube::playerEntered() {
             playerCaught();
             break;
     }
-    invoke("LevelEnd", 2);
+    invoke<&DetectionCube::LevelEnd>(2);
 }
 
 void DetectionCube::npcEntered() {

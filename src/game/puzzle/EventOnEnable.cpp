@@ -9,11 +9,11 @@ PH_COMPONENT(EventOnEnable) {
 }
 
 void EventOnEnable::onBecameActive() {
-    invoke("FireEvent", delay);
+    invoke<&EventOnEnable::FireEvent>(delay);
 }
 
 void EventOnEnable::onBecameInactive() {
-    cancelInvoke("FireEvent");
+    cancelInvoke<&EventOnEnable::FireEvent>();
 }
 
 void EventOnEnable::FireEvent() {

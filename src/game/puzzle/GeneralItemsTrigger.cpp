@@ -19,7 +19,7 @@ void GeneralItemsTrigger::onTriggerEntered2D(const engine::Contact& contact) {
 }
 
 void GeneralItemsTrigger::entered(const engine::Object* other) {
-    if (other && other->layer() == kItemsLayer) invoke("FireEvent", delay);
+    if (other && other->layer() == kItemsLayer) invoke<&GeneralItemsTrigger::FireEvent>(delay);
 }
 
 void GeneralItemsTrigger::FireEvent() {

@@ -17,7 +17,7 @@ PH_COMPONENT(MaterialLerper) {
 }
 
 void MaterialLerper::onBecameActive() {
-    invoke("changeMaterial", static_cast<float>(delay));
+    invoke<&MaterialLerper::changeMaterial>(static_cast<float>(delay));
 }
 
 void MaterialLerper::changeMaterial() {

@@ -48,7 +48,9 @@ void MoveObjectInPath::MoveToTarget() {
     // The target's coordinates in its parent, used as world coordinates, as the paths are written.
     tweens->move(*item, to->transform().localPosition(), moveTime, engine::TweenSpace::World)
         .ease(engine::Ease::Linear)
-        .onCompleteCall("OnTargetReached");
+        .onComplete([self = engine::Ref<MoveObjectInPath>(this)] {
+            if (self) self->OnTargetReached();
+        });
 }
 
 void MoveObjectInPath::RotateToTarget() {

@@ -56,7 +56,7 @@ void PinHandler::onPointerReleased(const engine::PointerEvent&) {
     play(SoundClipName::PIN_PULLED);
     MovePin();
     OnPinOpened.invoke();
-    invoke("OpenPinDelayEvent", delayTime);
+    invoke<&PinHandler::OpenPinDelayEvent>(delayTime);
     for (auto& pin : postDependantPins)
         if (pin) pin->pinState = PinState::LOCK;
 }
@@ -95,7 +95,7 @@ void PinHandler::ResetPinStatus() {
 }
 
 void PinHandler::DelayResetPinStatus(float delay) {
-    invoke("ResetPinStatus", delay);
+    invoke<&PinHandler::ResetPinStatus>(delay);
 }
 
 void PinHandler::LockPin() {

@@ -112,28 +112,28 @@ TEST_F(Runner, InactiveOwnerCannotStartARoutine) {
     EXPECT_FALSE(probe->startRoutine(counting()));
 }
 
-TEST_F(Runner, DelayedCallSurvivesDeactivationEndsWithDestructionCancelsByName) {
-    probe->invoke("Bump", 0.5f);
+TEST_F(Runner, DelayedCallSurvivesDeactivationEndsWithDestructionCancelsByMethod) {
+    probe->invoke<&LifecycleProbe::Bump>(0.5f);
     obj->setActive(false);
     frames(31);
     EXPECT_EQ(probe->counter, 1);
 
-    probe->invoke("Bump", 0.1f);
-    probe->invoke("Bump", 0.2f);
-    EXPECT_TRUE(probe->isInvoking("Bump"));
-    probe->cancelInvoke("Bump");
-    EXPECT_FALSE(probe->isInvoking("Bump"));
+    probe->invoke<&LifecycleProbe::Bump>(0.1f);
+    probe->invoke<&LifecycleProbe::Bump>(0.2f);
+    EXPECT_TRUE(probe->isInvoking<&LifecycleProbe::Bump>());
+    probe->cancelInvoke<&LifecycleProbe::Bump>();
+    EXPECT_FALSE(probe->isInvoking<&LifecycleProbe::Bump>());
     frames(30);
     EXPECT_EQ(probe->counter, 1);
 
-    probe->invoke("Bump", 0.1f);
+    probe->invoke<&LifecycleProbe::Bump>(0.1f);
     e.destroy(*obj);
     frames(30);  // nothing runs on a destroyed component
     EXPECT_EQ(e.delayedCalls().count(), 0u);
 }
 
 TEST_F(Runner, DelayedCallWaitsGameTime) {
-    probe->invoke("Bump", 0.5f);
+    probe->invoke<&LifecycleProbe::Bump>(0.5f);
     e.time().setTimeScale(0);
     frames(120);
     EXPECT_EQ(probe->counter, 0);

@@ -58,7 +58,7 @@ TEST_F(DemoTest, ShowWithdrawConsentStartsTheWithdrawal) {
     engine::Object& object = game->createObject("Demo");
     object.addComponent<Demo>()->ShowWithdrawConsent();
     // No consent service: nothing to revoke, and the wrapper says so.
-    EXPECT_TRUE(handler->isInvoking("DisableLoadingWithDelay"));
+    EXPECT_TRUE(handler->isInvoking<&GDPRHandler::DisableLoadingWithDelay>());
 }
 
 }  // namespace

@@ -120,9 +120,9 @@ TEST(MainMenuAdverts, AsksForEachAdvertShortlyAfterOpening) {
     for (const Check& c : checks) {
         rig.run(opened + c.at - rig.engine().time().time());
         SCOPED_TRACE(c.at);
-        EXPECT_EQ(menu->isInvoking("LoadInterstitial"), c.interstitial);
-        EXPECT_EQ(menu->isInvoking("LoadBanner"), c.banner);
-        EXPECT_EQ(menu->isInvoking("LoadRewarded"), c.rewarded);
+        EXPECT_EQ(menu->isInvoking<&MainMenuHandler::LoadInterstitial>(), c.interstitial);
+        EXPECT_EQ(menu->isInvoking<&MainMenuHandler::LoadBanner>(), c.banner);
+        EXPECT_EQ(menu->isInvoking<&MainMenuHandler::LoadRewarded>(), c.rewarded);
     }
     EXPECT_TRUE(ads.IsIadAdsRequestInProcess() || ads.IsInterstitialAdReady());
     EXPECT_TRUE(ads.bannerSlot().view);
