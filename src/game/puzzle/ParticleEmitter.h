@@ -10,6 +10,12 @@
 // made as children of it once it is active. Rows that do not fit go on above.
 class ParticleEmitter : public engine::Component {
 public:
+    // What the physics steps within a frame on a phone, with room to spare: the particles of
+    // all of a level's emitters together (the largest level uses 420).
+    static constexpr int kMostPerLevel = 1000;
+    // Closer than this the particles start inside each other and the pile explodes.
+    static constexpr float kLeastSpacing = 0.05f;
+
     std::string prefab;
     int count = 100;
     engine::Vec2 area{1, 1};
@@ -21,6 +27,7 @@ public:
     int emitted() const { return emitted_; }
 
     void onFrame() override;
+    void checkAuthoring(engine::AuthoringCheck& check) const override;
 
 private:
     int emitted_ = 0;
