@@ -165,6 +165,8 @@ std::optional<ScriptRunner> ScriptRunner::fromText(const std::string& text, cons
 bool ScriptRunner::parse(const std::string& text, const std::string& name,
                          const std::filesystem::path& dir, int depth, std::string& error) {
     constexpr int kMaxIncludeDepth = 8;  // deeper is an include cycle
+    // A few includes of includes multiply: bounded before they fill the memory.
+    constexpr std::size_t kMaxExpanded = 100'000;
     std::istringstream in(text);
     std::string line;
     int n = 0;
@@ -178,6 +180,11 @@ bool ScriptRunner::parse(const std::string& text, const std::string& name,
             return false;
         }
         if (toks.empty()) continue;
+        if (++expanded_ > kMaxExpanded) {
+            error = where + "the script expands to more than " + std::to_string(kMaxExpanded) +
+                    " steps and includes (an include repeated too often?)";
+            return false;
+        }
         if (toks[0] == "include") {
             if (toks.size() != 2) {
                 error = where + "include takes one file";

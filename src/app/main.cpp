@@ -17,6 +17,7 @@
 #include "app/GameSystems.h"
 #include "app/HeadlessDriver.h"
 #include "app/LevelExplorer.h"
+#include "app/OptionChecks.h"
 #include "app/PageAddress.h"
 #include "app/PointerScriptCommands.h"
 #include "app/RandomPlay.h"
@@ -316,7 +317,12 @@ int play(GameOptions game, const PlayOptions& p) {
             std::fprintf(stderr, "prankhouse: no window: %s\n", why.c_str());
             rc = 1;
         }
-        if (!message.empty()) rc = 2;
+        if (!message.empty()) {
+            rc = 2;
+        } else if (scriptState == "running" && (p.frames || p.seconds)) {
+            message = HeadlessDriver::cutShort(*script);
+            rc = HeadlessDriver::kCutShort;
+        }
     } else if (p.randomPlay.inputs > 0) {
         auto report = RandomPlay::run(eng, systems, services->ads(), services->consent(),
                                       afterFrame, p.randomPlay);
@@ -443,14 +449,15 @@ int main(int argc, char** argv) {
     PlayOptions play_;
     std::string dataRoot = defaultDataRoot().string();
     std::string dataDir, remoteConfig;
-    app.add_option("--data-root", dataRoot, "the game's data folder");
+    app.add_option("--data-root", dataRoot, "the game's data folder")
+        ->check(OptionChecks::notEmpty("a folder"));
     auto* dataDirOption =
         app.add_option("--data-dir", dataDir, "where saves, logs and service records live");
     app.add_flag("--headless", play_.headless, "run without a window at a fixed 1/60 s step");
     app.add_option("--scene", play_.scene, "the first scene")->capture_default_str();
     app.add_option("--level", play_.level, "the level to play (1 to 29)")->check(CLI::Range(1, 29));
     app.add_option("--frames", play_.frames, "stop after this many frames")
-        ->check(atLeast(0));
+        ->check(OptionChecks::wholeNumber(OptionChecks::kMostFrames));
     // A run's length and a screenshot's moment: finite, and at most about eleven days.
     const CLI::Validator duration(
         [](std::string& text) -> std::string {
@@ -464,8 +471,11 @@ int main(int argc, char** argv) {
         },
         "SECONDS");
     app.add_option("--seconds", play_.seconds, "stop after this many seconds")->check(duration);
-    app.add_option("--script", play_.script, "a script of actions, waits and assertions");
-    app.add_option("--remote-config", remoteConfig, "a JSON file that stands for the server");
+    auto* scriptOption =
+        app.add_option("--script", play_.script, "a script of actions, waits and assertions")
+            ->check(OptionChecks::notEmpty("a file"));
+    app.add_option("--remote-config", remoteConfig, "a JSON file that stands for the server")
+        ->check(OptionChecks::notEmpty("a file"));
     app.add_flag("--offline", game.offline, "no network");
     app.add_flag("--quiet", play_.quiet, "keep the debug log off the terminal");
     app.add_flag("--verbose", game.verbose,
@@ -474,16 +484,19 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", play_.screenshot, "write a PNG of the screen");
     app.add_option("--screenshot-at", play_.screenshotAt, "when, in seconds (default 3)")
         ->check(duration);
+    // Random play has no place for a script's steps: together they are a mistake.
     app.add_option("--random-inputs", play_.randomPlay.inputs,
                    "play this many random inputs headless, checking the game after each frame")
-        ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{100'000'000}));
-    app.add_option("--seed", play_.randomPlay.seed, "the random inputs' seed");
+        ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{100'000'000}))
+        ->excludes(scriptOption);
+    app.add_option("--seed", play_.randomPlay.seed, "the random inputs' seed")
+        ->check(OptionChecks::wholeNumber(UINT64_MAX));
     app.set_version_flag("--version", "prankhouse " PH_VERSION, "print the version and exit");
     app.footer(
         "Exit status: 0 the run ended as planned (explore: every run sound); 1 a mistake on the\n"
         "command line, in the data or in a script, or a file that cannot be read or written;\n"
         "2 a script step failed (explore: some run reported); 3 a headless run with a script hit\n"
-        "its safety limit.");
+        "its safety limit; 4 --frames or --seconds ended the run before its script's last step.");
     app.add_flag("--ads-worker-thread", game.adsOnWorkerThread,
                  "deliver advert callbacks from a service thread");
 
@@ -545,7 +558,7 @@ int main(int argc, char** argv) {
     if (*validate) {
         fs::path dir = validateDir.empty() ? game.dataRoot : fs::path(validateDir);
         engine::Log::setEchoToStderr(false);
-        return DataValidator::validate(dir, std::cout) == 0 ? 0 : 1;
+        return DataValidator::validateRoot(dir, std::cout) == 0 ? 0 : 1;
     }
     if (*schema) {
         auto text = engine::Registry::instance().exportSchema().dump(2);
