@@ -21,11 +21,14 @@ seed() {  # target corpus-folder
   mkdir -p "$corpus"
   case "$target" in
     DataFile)
-      # The kind byte in front: 0 template, 1 scene, 2 animator controller, 5 settings.
+      # The kind byte in front: 0 template, 1 scene, 2 animator controller, 5 settings,
+      # 6 spoken lines. The fuzz target's own mutator changes these a field, an array or a
+      # file at a time (a damage goes into the byte's high half).
       while IFS= read -r -d '' f; do
         rel="${f#data/}"
         case "$rel" in
           settings.json) k='\x05' ;;
+          Audio/lines.json) k='\x06' ;;
           Scenes/*) k='\x01' ;;
           Animators/*) k='\x02' ;;
           *) k='\x00' ;;

@@ -53,8 +53,15 @@ void report(const std::vector<engine::DataError>& found, std::ostream& out, Tall
 }
 
 // One file, read by the loader the game reads it with.
-void check(const fs::path& root, const fs::path& file, const fs::path& rel, std::ostream& out,
+void check(const engine::DataFolder& folder, const fs::path& file, std::ostream& out,
            Tally& tally) {
+    const fs::path& root = folder.root();
+    const fs::path rel = file.lexically_relative(root);
+    if (std::string why = unusable(folder, file); !why.empty()) {
+        out << rel.generic_string() << ":/: " << why << "\n";
+        ++tally.errors;
+        return;
+    }
     const std::string gamePath = fs::path(rel).replace_extension().generic_string();
     if (rel == "settings.json") {
         try {
@@ -110,14 +117,8 @@ int DataValidator::validate(const fs::path& dataRoot, std::ostream& out) {
     std::sort(files.begin(), files.end());
     int checked = 0;
     for (auto& file : files) {
-        const fs::path rel = file.lexically_relative(root);
         ++checked;
-        if (std::string why = unusable(folder, file); !why.empty()) {
-            out << rel.generic_string() << ":/: " << why << "\n";
-            ++tally.errors;
-            continue;
-        }
-        check(root, file, rel, out, tally);
+        check(folder, file, out, tally);
     }
     if (checked == 0) {
         // An empty or mistyped folder is not a data set that passed.
@@ -147,4 +148,11 @@ int DataValidator::validateRoot(const fs::path& dataRoot, std::ostream& out) {
         out << "the game cannot start from " << dataRoot.string() << ": " << missing
             << (missing == 1 ? " file it needs is missing\n" : " files it needs are missing\n");
     return errors + missing;
+}
+
+int DataValidator::checkFile(const fs::path& dataRoot, const fs::path& file, std::ostream& out) {
+    const engine::DataFolder folder(dataRoot);
+    Tally tally;
+    check(folder, folder.root() / file.lexically_relative(dataRoot), out, tally);
+    return tally.errors;
 }

@@ -270,6 +270,13 @@ TEST(CommandLine, ARunCutShortOrWithoutItsLevelIsNoPass) {
     EXPECT_NE(empty.out.find("prankhouse: No level template could be loaded for level 2"),
               std::string::npos)
         << empty.out;
+    // Settings that lead out of the data are refused as the levels are.
+    fs::rename(root / "settings.json", dir / "settings.json");
+    fs::create_symlink(dir / "settings.json", root / "settings.json");
+    Result linked = run("--frames 1 --data-root " + root.string() + d);
+    EXPECT_EQ(linked.status, 1) << linked.out;
+    EXPECT_NE(linked.out.find("a link that leads outside the data folder"), std::string::npos)
+        << linked.out;
 }
 
 TEST(CommandLine, HeadlessAloneRunsFiveSecondsAndHelpListsTheExitCodes) {
