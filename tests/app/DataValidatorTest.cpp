@@ -66,14 +66,14 @@ TEST(DataValidator, AWarningIsShownButDoesNotFail) {
 
 namespace fs = std::filesystem;
 
-// Sets the emitters' counts of a level template, in the order they appear.
-void setEmitterCounts(const fs::path& file, std::vector<int> counts) {
+// Sets one field of a level template's emitters, in the order they appear.
+void setEmitters(const fs::path& file, const char* field, std::vector<nlohmann::json> values) {
     std::ifstream in(file);
     nlohmann::json doc = nlohmann::json::parse(in);
     std::function<void(nlohmann::json&)> walk = [&](nlohmann::json& j) {
-        if (j.is_object() && j.value("type", "") == "ParticleEmitter" && !counts.empty()) {
-            j["count"] = counts.front();
-            counts.erase(counts.begin());
+        if (j.is_object() && j.value("type", "") == "ParticleEmitter" && !values.empty()) {
+            j[field] = values.front();
+            values.erase(values.begin());
         }
         if (j.is_structured())
             for (auto& v : j) walk(v);
@@ -137,10 +137,13 @@ TEST(DataValidator, ARootTheGameCannotUseFails) {
          },
          "Animators/Needle.json:/states"},
         {"an emitter past a frame's budget",
-         [](const fs::path& r) { setEmitterCounts(r / "Levels/Level13.json", {20000}); },
-         "/count: the level's emitters make 20000 particles"},
+         [](const fs::path& r) { setEmitters(r / "Levels/Level13.json", "count", {20000}); },
+         "/count: expected 0 to 1000 particles, found 20000"},
+        {"an emitter's particles inside each other",
+         [](const fs::path& r) { setEmitters(r / "Levels/Level13.json", "spacing", {0.01}); },
+         "/spacing: expected a spacing of at least 0.05"},
         {"a level's emitters past it together",
-         [](const fs::path& r) { setEmitterCounts(r / "Levels/Level9.json", {400, 400, 400}); },
+         [](const fs::path& r) { setEmitters(r / "Levels/Level9.json", "count", {400, 400, 400}); },
          "the level's emitters make 1200 particles; a frame can simulate at most 1000"},
     };
     for (const Case& c : cases) {

@@ -2,19 +2,61 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/AuthoringCheck.h"
 #include "engine/util/Log.h"
 #include "engine/util/NumberText.h"
 
+namespace {
+
+// A count and a spacing as data may write them: what a frame can simulate, not a type's range.
+bool readCount(ParticleEmitter& e, const engine::json& j, const engine::JsonPointer& p,
+               engine::LoadContext& ctx) {
+    int n = 0;
+    if (!engine::FieldCodec<int>::read(j, p, ctx, n)) return false;
+    if (n < 0 || n > ParticleEmitter::kMostPerLevel) {
+        ctx.error(p, "expected 0 to " + std::to_string(ParticleEmitter::kMostPerLevel) +
+                         " particles, found " + std::to_string(n));
+        return false;
+    }
+    e.count = n;
+    return true;
+}
+void countSchema(engine::json& out) {
+    engine::FieldCodec<int>::schema(out);
+    out["minimum"] = 0;
+    out["maximum"] = ParticleEmitter::kMostPerLevel;
+}
+bool readSpacing(ParticleEmitter& e, const engine::json& j, const engine::JsonPointer& p,
+                 engine::LoadContext& ctx) {
+    float d = 0;
+    if (!engine::FieldCodec<float>::read(j, p, ctx, d)) return false;
+    if (!(d >= ParticleEmitter::kLeastSpacing)) {
+        ctx.error(p, "expected a spacing of at least " +
+                         engine::NumberText::format(ParticleEmitter::kLeastSpacing) +
+                         ", or the particles start inside each other");
+        return false;
+    }
+    e.spacing = d;
+    return true;
+}
+void spacingSchema(engine::json& out) {
+    engine::FieldCodec<float>::schema(out);
+    out["minimum"] = ParticleEmitter::kLeastSpacing;
+}
+
+}  // namespace
+
 PH_COMPONENT(ParticleEmitter) {
     t.field("prefab", &ParticleEmitter::prefab);
-    t.field("count", &ParticleEmitter::count);
+    t.field("count", &countSchema, &readCount);
     t.field("area", &ParticleEmitter::area);
-    t.field("spacing", &ParticleEmitter::spacing);
+    t.field("spacing", &spacingSchema, &readSpacing);
     t.field("perFrame", &ParticleEmitter::perFrame);
 }
 
@@ -49,11 +91,6 @@ void ParticleEmitter::onFrame() {
 }
 
 void ParticleEmitter::checkAuthoring(engine::AuthoringCheck& check) const {
-    if (count < 0) check.error("count must not be negative", "count");
-    if (!(spacing >= kLeastSpacing))
-        check.error("spacing must be at least " + engine::NumberText::format(kLeastSpacing) +
-                        ", or the particles start inside each other",
-                    "spacing");
     // The level's emitters share one budget; the one that goes past it is named.
     long long before = 0;
     for (engine::Object* root : check.roots())
