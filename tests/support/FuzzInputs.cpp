@@ -20,6 +20,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorOverride.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioClips.h"
 #include "engine/core/Engine.h"
 #include "engine/data/Settings.h"
 #include "game/level/SpeechBubbles.h"
@@ -42,8 +44,10 @@ constexpr Kind kKinds[] = {
     {"Animators", "Animators/FuzzOverride"},
     {"", "settings"},
     {"Audio", "Audio/FuzzLines"},
+    {"Audio", "Audio/FuzzClip"},  // a sound, read as a WAV file
 };
 constexpr std::size_t kKindCount = sizeof kKinds / sizeof kKinds[0];
+constexpr std::size_t kClipKind = 7;
 
 // A private copy of data/ (the loader refuses links that leave its folder), made once a
 // process; each input is written into it under its own name.
@@ -115,6 +119,7 @@ void repair(const fs::path& file, const char* shipped) {
 std::uint8_t dataKindOf(const std::string& rel) {
     if (rel == "settings.json") return 5;
     if (rel == "Audio/lines.json") return 6;
+    if (rel.ends_with(".wav")) return static_cast<std::uint8_t>(kClipKind);
     if (rel.rfind("Scenes/", 0) == 0) return 1;
     if (rel.rfind("Animators/", 0) == 0) return 2;
     return 0;
@@ -128,7 +133,7 @@ void dataFile(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     const fs::path& root = dataRoot();
     const Kind& k = kKinds[kind];
-    const fs::path file = root / (std::string(k.gamePath) + ".json");
+    const fs::path file = root / (std::string(k.gamePath) + (kind == kClipKind ? ".wav" : ".json"));
     repair(file, nullptr);
     std::ofstream(file, std::ios::binary) << text;
     const char* target = kDamageTargets[text.size() % kDamageTargetCount];
@@ -165,6 +170,11 @@ void dataFile(const std::uint8_t* data, std::size_t size) {
             }
             break;
         }
+        case kClipKind: {
+            engine::AudioClips clips(root);
+            if (auto clip = clips.get(k.gamePath)) (void)clip->samples();
+            break;
+        }
         default: {
             // As a level's first spoken line reads them.
             engine::Engine e(root);
@@ -176,7 +186,7 @@ void dataFile(const std::uint8_t* data, std::size_t size) {
     }
     // Validation reads every kind of file too, and must not hang or abort on any.
     std::ostringstream report;
-    (void)DataValidator::checkFile(root, file, report);
+    if (kind != kClipKind) (void)DataValidator::checkFile(root, file, report);
     if (hurt != Damage::None) (void)DataValidator::checkFile(root, hurtFile, report);
 
     // Put back whatever the damage hit and the shipped settings, for the next input (in

@@ -9,7 +9,8 @@
 namespace fuzz {
 
 // The first byte picks the kind of data file (object template, scene, animator
-// controller, animation clip, animator override, settings, spoken lines) in its low half,
+// controller, animation clip, animator override, settings, spoken lines, a WAV sound) in
+// its low half,
 // and in its high half a damage to one file (a FIFO, a link loop, a link out of the data
 // or a folder in its place); the rest is its text.
 void dataFile(const std::uint8_t* data, std::size_t size);
