@@ -1,6 +1,7 @@
 #include "app/ScriptRunner.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -177,11 +178,14 @@ TEST(ScriptRunner, NonFiniteAndAbsurdNumbersFailTheirStep) {
     }
 }
 
-TEST(ScriptRunner, AFolderIsNoScript) {
+TEST(ScriptRunner, AFolderOrAFifoIsNoScript) {
     TempDirectory dir;
-    std::string error;
-    EXPECT_FALSE(ScriptRunner::fromFile(dir.path(), error));
-    EXPECT_NE(error.find("cannot read script"), std::string::npos) << error;
+    ASSERT_EQ(::mkfifo((dir / "fifo.txt").c_str(), 0600), 0);
+    for (const std::filesystem::path& file : {dir.path(), dir / "fifo.txt"}) {
+        std::string error;
+        EXPECT_FALSE(ScriptRunner::fromFile(file, error));
+        EXPECT_NE(error.find("cannot read script"), std::string::npos) << error;
+    }
 }
 
 }  // namespace
