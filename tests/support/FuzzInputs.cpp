@@ -51,19 +51,21 @@ constexpr std::size_t kClipKind = 7;
 
 // A private copy of data/ (the loader refuses links that leave its folder), made once a
 // process; each input is written into it under its own name.
+// The path is never destroyed: the clean-up at exit would otherwise run after it is gone
+// (it was registered before the path was made) and leave every copy behind.
 const fs::path& dataRoot() {
-    static const fs::path root = [] {
+    static const fs::path* root = [] {
         fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path dir = base / ("prankhouse-fuzz-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::copy(PH_SOURCE_DATA_DIR, dir, fs::copy_options::recursive);
+        auto* dir = new fs::path(base / ("prankhouse-fuzz-" + std::to_string(::getpid())));
+        fs::remove_all(*dir);
+        fs::copy(PH_SOURCE_DATA_DIR, *dir, fs::copy_options::recursive);
         std::atexit([] {
             std::error_code ec;
             fs::remove_all(dataRoot(), ec);
         });
         return dir;
     }();
-    return root;
+    return *root;
 }
 
 // The shipped settings, read once: copying the file back after every settings input
