@@ -362,7 +362,9 @@ int play(GameOptions game, const PlayOptions& p) {
                 eng.componentCount(), stackText().c_str());
     if (script)
         std::printf("script: %zu of %zu steps done%s\n", script->stepsDone(), script->stepCount(),
-                    rc == 0 ? "" : " (failed)");
+                    rc == 0                           ? ""
+                    : rc == HeadlessDriver::kCutShort ? " (cut short)"
+                                                      : " (failed)");
     std::printf("data directory: %s\n", services->dataDir().string().c_str());
     return rc;
 }

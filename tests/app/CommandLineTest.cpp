@@ -251,7 +251,8 @@ TEST(CommandLine, ARunCutShortOrWithoutItsLevelIsNoPass) {
     } cases[] = {
         {"--frames 10 --script " + (dir / "long.txt").string(), 4,
          "the run's limit ended its script after 0 of 2 steps"},
-        {"--seconds 1 --script " + (dir / "long.txt").string(), 4, "after 0 of 2 steps"},
+        {"--seconds 1 --script " + (dir / "long.txt").string(), 4,
+         "script: 0 of 2 steps done (cut short)"},
         {"--seconds 3 --script " + (dir / "long.txt").string(), 0, "script: 2 of 2 steps done"},
     };
     for (const Case& c : cases) {
