@@ -300,7 +300,8 @@ void heaviestLevel(benchmark::State& state, int width, int height) {
 }
 
 const bool registered = [] {
-    for (int n : {250, 500, 750, 1000, 1500, 2000}) {
+    // Up to what an emitter may make: a larger count is cut to it.
+    for (int n : {250, 500, ParticleEmitter::kMostPerLevel}) {
         for (auto [how, name] : {std::pair{How::Headless, "Headless"},
                                  std::pair{How::Drawn, "Drawn"}, std::pair{How::NoRest, "NoRest"}})
             benchmark::RegisterBenchmark(

@@ -21,17 +21,24 @@ seed() {  # target corpus-folder
   mkdir -p "$corpus"
   case "$target" in
     DataFile)
-      # The kind byte in front: 0 template, 1 scene, 2 animator controller, 5 settings.
+      # The kind byte in front: 0 template, 1 scene, 2 animator controller, 5 settings,
+      # 6 spoken lines, 7 a sound. The target's own mutator changes these a field, an array
+      # or a file at a time (a damage goes into the byte's high half).
       while IFS= read -r -d '' f; do
         rel="${f#data/}"
         case "$rel" in
           settings.json) k='\x05' ;;
+          Audio/lines.json) k='\x06' ;;
           Scenes/*) k='\x01' ;;
           Animators/*) k='\x02' ;;
           *) k='\x00' ;;
         esac
         { printf "$k"; cat "$f"; } > "$corpus/seed-$(echo "$rel" | tr '/' '_')"
       done < <(find data -name '*.json' -print0)
+      # 7: a sound; two short ones are enough to start from.
+      for f in data/Audio/Pop.wav data/Audio/BUTTON_CLICK.wav; do
+        { printf '\x07'; cat "$f"; } > "$corpus/seed-$(basename "$f")"
+      done
       ;;
     Script) cp data/Scripts/*.txt tests/fixtures/scripts/*.txt "$corpus/" ;;
     RemoteConfig) cp tests/fixtures/remote/*.json "$corpus/" ;;

@@ -14,6 +14,7 @@
 #include "app/DataValidator.h"
 #include "app/HeadlessDriver.h"
 #include "app/LevelExplorer.h"
+#include "app/OptionChecks.h"
 #include "app/PlaySession.h"
 #include "app/PointerScriptCommands.h"
 #include "app/ScriptRunner.h"
@@ -110,17 +111,22 @@ struct Parsed {
 
 void addPlayOptions(Parsed& c) {
     CLI::App& app = c.app;
-    app.add_option("--data-root", c.dataRoot, "the game's data folder");
+    app.add_option("--data-root", c.dataRoot, "the game's data folder")
+        ->check(OptionChecks::notEmpty("a folder"));
     c.dataDirOption =
         app.add_option("--data-dir", c.dataDir, "where saves, logs and service records live");
     app.add_flag("--headless", c.play.headless, "run without a window at a fixed 1/60 s step");
     app.add_option("--scene", c.play.scene, "the first scene")->capture_default_str();
     app.add_option("--level", c.play.level, "the level to play (1 to 29)")
         ->check(CLI::Range(1, 29));
-    app.add_option("--frames", c.play.frames, "stop after this many frames")->check(atLeast(0));
+    app.add_option("--frames", c.play.frames, "stop after this many frames")
+        ->check(OptionChecks::wholeNumber(OptionChecks::kMostFrames));
     app.add_option("--seconds", c.play.seconds, "stop after this many seconds")->check(duration());
-    app.add_option("--script", c.play.script, "a script of actions, waits and assertions");
-    app.add_option("--remote-config", c.remoteConfig, "a JSON file that stands for the server");
+    auto* scriptOption =
+        app.add_option("--script", c.play.script, "a script of actions, waits and assertions")
+            ->check(OptionChecks::notEmpty("a file"));
+    app.add_option("--remote-config", c.remoteConfig, "a JSON file that stands for the server")
+        ->check(OptionChecks::notEmpty("a file"));
     app.add_flag("--offline", c.game.offline, "no network");
     app.add_flag("--quiet", c.play.quiet, "keep the debug log off the terminal");
     app.add_flag("--verbose", c.game.verbose,
@@ -129,10 +135,13 @@ void addPlayOptions(Parsed& c) {
     app.add_option("--screenshot", c.play.screenshot, "write a PNG of the screen");
     app.add_option("--screenshot-at", c.play.screenshotAt, "when, in seconds (default 3)")
         ->check(duration());
+    // Random play has no place for a script's steps: together they are a mistake.
     app.add_option("--random-inputs", c.play.randomPlay.inputs,
                    "play this many random inputs headless, checking the game after each frame")
-        ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{100'000'000}));
-    app.add_option("--seed", c.play.randomPlay.seed, "the random inputs' seed");
+        ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{100'000'000}))
+        ->excludes(scriptOption);
+    app.add_option("--seed", c.play.randomPlay.seed, "the random inputs' seed")
+        ->check(OptionChecks::wholeNumber(UINT64_MAX));
 }
 
 void addServiceOptions(Parsed& c, const char* version) {
@@ -143,7 +152,7 @@ void addServiceOptions(Parsed& c, const char* version) {
         "Exit status: 0 the run ended as planned (explore: every run sound); 1 a mistake on the\n"
         "command line, in the data or in a script, or a file that cannot be read or written;\n"
         "2 a script step failed (explore: some run reported); 3 a headless run with a script hit\n"
-        "its safety limit.");
+        "its safety limit; 4 --frames or --seconds ended the run before its script's last step.");
     app.add_flag("--ads-worker-thread", c.game.adsOnWorkerThread,
                  "deliver advert callbacks from a service thread");
     app.add_option("--consent-region", c.game.consentRegion, "EEA or other");
@@ -256,7 +265,7 @@ int dispatch(Parsed& c) {
     if (*c.validate) {
         fs::path dir = c.validateDir.empty() ? c.game.dataRoot : fs::path(c.validateDir);
         engine::Log::setEchoToStderr(false);
-        return DataValidator::validate(dir, std::cout) == 0 ? 0 : 1;
+        return DataValidator::validateRoot(dir, std::cout) == 0 ? 0 : 1;
     }
     if (*c.schema) return writeSchema(c.schemaFile);
     if (*c.events) return printEvents(c);

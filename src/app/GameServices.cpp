@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/device/Application.h"
+#include "engine/util/DataFolder.h"
 #include "engine/util/Log.h"
 #include "engine/device/Reachability.h"
 #include "engine/services/Services.h"
@@ -70,9 +71,14 @@ std::unique_ptr<GameServices> GameServices::start(const GameOptions& o, std::str
 }
 
 bool GameServices::openStores(const GameOptions& o, std::string& error) {
+    const fs::path settingsFile = o.dataRoot / "settings.json";
+    // Read as the loaders read every data file: a link may not lead out of the data.
+    if (!engine::DataFolder(o.dataRoot).staysInside(settingsFile)) {
+        error = settingsFile.string() + ": a link that leads outside the data folder";
+        return false;
+    }
     try {
-        settings_ = std::make_unique<engine::Settings>(
-            engine::Settings::load(o.dataRoot / "settings.json"));
+        settings_ = std::make_unique<engine::Settings>(engine::Settings::load(settingsFile));
     } catch (const engine::SettingsError& e) {
         error = e.what();
         return false;

@@ -22,7 +22,14 @@ class HeadlessDriver {
 public:
     static constexpr float kStep = 1.0f / 60.0f;
 
-    // 0: the run ended as planned; 2: a script failed; 3: it hit the safety limit.
+    // A script still running when --frames or --seconds ran out.
+    static constexpr int kCutShort = 4;
+    // Data the game could not do without (a mistake in the data, as on the command line).
+    static constexpr int kMissingData = 1;
+    static std::string cutShort(const ScriptRunner& script);
+
+    // 0: the run ended as planned; 2: a script failed; 3: it hit the safety limit;
+    // kCutShort: the limit came before the script's end; kMissingData.
     static int run(engine::Engine& engine, const HeadlessOptions& options, ScriptRunner* script,
                    const std::function<void()>& afterFrame, std::string& message);
 };

@@ -162,7 +162,12 @@ engine::AdOverlayState PlaySession::overlay() {
 int PlaySession::drive() {
     if (windowed_) {
         int rc = WindowPlay::run(*this);
-        return message.empty() ? rc : 2;
+        if (!message.empty()) return 2;
+        if (scriptState == "running" && (options_.frames || options_.seconds)) {
+            message = HeadlessDriver::cutShort(*script_);
+            return HeadlessDriver::kCutShort;
+        }
+        return rc;
     }
     return options_.randomPlay.inputs > 0 ? driveRandom() : driveHeadless();
 }
@@ -214,7 +219,9 @@ int PlaySession::finish(int rc) {
                 eng.componentCount(), stackText().c_str());
     if (script_)
         std::printf("script: %zu of %zu steps done%s\n", script_->stepsDone(), script_->stepCount(),
-                    rc == 0 ? "" : " (failed)");
+                    rc == 0                           ? ""
+                    : rc == HeadlessDriver::kCutShort ? " (cut short)"
+                                                      : " (failed)");
     std::printf("data directory: %s\n", run_->services().dataDir().string().c_str());
     return rc;
 }

@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstdint>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "game/core/GameStateManager.h"
@@ -12,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/ObjectOperations.h"
 #include "engine/util/NumberText.h"
+#include "engine/util/RegularFile.h"
 #include "engine/data/PreferenceStore.h"
 
 namespace {
@@ -129,14 +129,9 @@ std::optional<double> ScriptRunner::duration(const std::string& s) {
 namespace {
 
 std::optional<std::string> readText(const std::filesystem::path& file) {
-    std::error_code ec;
-    // A folder reads as an empty script, a FIFO never ends.
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    std::ifstream in(file);
-    if (!in) return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    // A folder reads as an empty script, a FIFO never ends; a script is never megabytes long.
+    std::string why;
+    return engine::RegularFile::read(file, 16u << 20, why);
 }
 
 }  // namespace
@@ -165,6 +160,8 @@ std::optional<ScriptRunner> ScriptRunner::fromText(const std::string& text, cons
 bool ScriptRunner::parse(const std::string& text, const std::string& name,
                          const std::filesystem::path& dir, int depth, std::string& error) {
     constexpr int kMaxIncludeDepth = 8;  // deeper is an include cycle
+    // A few includes of includes multiply: bounded before they fill the memory.
+    constexpr std::size_t kMaxExpanded = 100'000;
     std::istringstream in(text);
     std::string line;
     int n = 0;
@@ -178,6 +175,11 @@ bool ScriptRunner::parse(const std::string& text, const std::string& name,
             return false;
         }
         if (toks.empty()) continue;
+        if (++expanded_ > kMaxExpanded) {
+            error = where + "the script expands to more than " + std::to_string(kMaxExpanded) +
+                    " steps and includes (an include repeated too often?)";
+            return false;
+        }
         if (toks[0] == "include") {
             if (toks.size() != 2) {
                 error = where + "include takes one file";

@@ -114,6 +114,7 @@ private:
 
     std::string name_;
     std::vector<Step> steps_;
+    std::size_t expanded_ = 0;  // steps and includes read so far, nested ones included
     std::vector<Verb> verbs_;
     std::map<std::string, std::size_t> index_;
     std::size_t next_ = 0;

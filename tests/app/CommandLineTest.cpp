@@ -194,7 +194,15 @@ TEST(CommandLine, MistakesAreClearErrorsWithStatusOne) {
         std::string args;
         const char* message;
     } cases[] = {
-        {"--headless --frames -3" + d, "--frames: must be a number of 0 or more, not '-3'"},
+        {"--headless --frames -3" + d, "--frames: must be a whole number from 0 to 60000000, not '-3'"},
+        {"--headless --frames 12345678901234567890123" + d, "--frames: must be a whole number"},
+        {"--headless --random-inputs 5 --seed -1" + d, "--seed: must be a whole number"},
+        // An empty name would mean the default file, or no file at all.
+        {"--headless --script ''" + d, "--script: needs a file, not an empty name"},
+        {"--headless --remote-config ''" + d, "--remote-config: needs a file, not an empty name"},
+        {"--headless --data-root ''" + d, "--data-root: needs a folder, not an empty name"},
+        // Random play would ignore the script's steps.
+        {"--random-inputs 5 --script " + (dir / "short.txt").string() + d, "excludes"},
         {"--headless --seconds -0.5" + d, "--seconds: must be a number of 0 or more, not '-0.5'"},
         {"--headless --level 2" + d,
          "--level needs the gameplay scene (--scene Scenes/MainGame)"},
@@ -230,6 +238,48 @@ TEST(CommandLine, MistakesAreClearErrorsWithStatusOne) {
     EXPECT_EQ(typo.out.find("ran "), std::string::npos) << typo.out;
 }
 
+// A run that stops before its script's last step did not pass, nor one that played a level
+// with nothing in it.
+TEST(CommandLine, ARunCutShortOrWithoutItsLevelIsNoPass) {
+    TempDirectory dir;
+    const std::string d = " --headless --quiet --data-dir " + dir.path().string();
+    std::ofstream(dir / "long.txt") << "wait 2\nprint done\n";
+    struct Case {
+        std::string args;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"--frames 10 --script " + (dir / "long.txt").string(), 4,
+         "the run's limit ended its script after 0 of 2 steps"},
+        {"--seconds 1 --script " + (dir / "long.txt").string(), 4,
+         "script: 0 of 2 steps done (cut short)"},
+        {"--seconds 3 --script " + (dir / "long.txt").string(), 0, "script: 2 of 2 steps done"},
+    };
+    for (const Case& c : cases) {
+        Result r = run(c.args + d);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+    }
+    // Neither the level's own template nor the first level's loads.
+    const fs::path root = dir / "data";
+    fs::copy(PH_SOURCE_DATA_DIR, root, fs::copy_options::recursive);
+    fs::remove(root / "Levels/Level1.json");
+    std::ofstream(root / "Levels/Level2.json", std::ios::trunc) << "{ not json";
+    Result empty = run("--scene Scenes/MainGame --level 2 --seconds 10 --offline --data-root " +
+                       root.string() + d);
+    EXPECT_EQ(empty.status, 1) << empty.out;
+    EXPECT_NE(empty.out.find("prankhouse: No level template could be loaded for level 2"),
+              std::string::npos)
+        << empty.out;
+    // Settings that lead out of the data are refused as the levels are.
+    fs::rename(root / "settings.json", dir / "settings.json");
+    fs::create_symlink(dir / "settings.json", root / "settings.json");
+    Result linked = run("--frames 1 --data-root " + root.string() + d);
+    EXPECT_EQ(linked.status, 1) << linked.out;
+    EXPECT_NE(linked.out.find("a link that leads outside the data folder"), std::string::npos)
+        << linked.out;
+}
+
 TEST(CommandLine, HeadlessAloneRunsFiveSecondsAndHelpListsTheExitCodes) {
     TempDirectory dir;
     Result r = run("--headless --quiet --data-dir " + dir.path().string());
@@ -237,7 +287,8 @@ TEST(CommandLine, HeadlessAloneRunsFiveSecondsAndHelpListsTheExitCodes) {
     EXPECT_NE(r.out.find("ran 300 frames (5.00 s of game time)"), std::string::npos) << r.out;
     Result help = run("--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* code : {"Exit status: 0 ", "; 1 ", "2 a script step failed", "3 a headless"})
+    for (const char* code :
+         {"Exit status: 0 ", "; 1 ", "2 a script step failed", "3 a headless", "4 --frames or"})
         EXPECT_NE(help.out.find(code), std::string::npos) << code << "\n" << help.out;
 }
 

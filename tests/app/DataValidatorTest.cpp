@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "support/TempDirectory.h"
@@ -83,6 +87,99 @@ TEST(DataValidator, AWarningIsShownButDoesNotFail) {
               std::string::npos)
         << out.str();
     EXPECT_NE(out.str().find("0 errors, 1 warning"), std::string::npos) << out.str();
+}
+
+namespace fs = std::filesystem;
+
+// Sets one field of a level template's emitters, in the order they appear.
+void setEmitters(const fs::path& file, const char* field, std::vector<nlohmann::json> values) {
+    std::ifstream in(file);
+    nlohmann::json doc = nlohmann::json::parse(in);
+    std::function<void(nlohmann::json&)> walk = [&](nlohmann::json& j) {
+        if (j.is_object() && j.value("type", "") == "ParticleEmitter" && !values.empty()) {
+            j[field] = values.front();
+            values.erase(values.begin());
+        }
+        if (j.is_structured())
+            for (auto& v : j) walk(v);
+    };
+    walk(doc);
+    std::ofstream(file, std::ios::trunc) << doc.dump();
+}
+
+// The game's own data with one thing spoiled: each is a root the game cannot use, and
+// validation must say so and fail, never pass or abort.
+TEST(DataValidator, ARootTheGameCannotUseFails) {
+    TempDirectory outside;
+    std::ofstream(outside / "Level.json") << R"({"name": "Level1"})";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no settings", [](const fs::path& r) { fs::remove(r / "settings.json"); },
+         "settings.json:/: missing"},
+        {"settings a FIFO",
+         [](const fs::path& r) {
+             fs::remove(r / "settings.json");
+             ::mkfifo((r / "settings.json").c_str(), 0600);
+         },
+         "settings.json:/: not a regular file"},
+        {"no first level", [](const fs::path& r) { fs::remove(r / "Levels/Level1.json"); },
+         "Levels/Level1.json:/: missing"},
+        {"gameplay scene a FIFO",
+         [](const fs::path& r) {
+             fs::remove(r / "Scenes/MainGame.json");
+             ::mkfifo((r / "Scenes/MainGame.json").c_str(), 0600);
+         },
+         "Scenes/MainGame.json:/: not a regular file"},
+        {"first level a link outside",
+         [&](const fs::path& r) {
+             fs::remove(r / "Levels/Level1.json");
+             fs::create_symlink(outside / "Level.json", r / "Levels/Level1.json");
+         },
+         "Levels/Level1.json:/: a link that leads outside the data folder"},
+        {"a link loop",
+         [](const fs::path& r) { fs::create_symlink("Loop.json", r / "Prefabs/Loop.json"); },
+         "Prefabs/Loop.json:/: a link that cannot be followed"},
+        {"a line's text a number",
+         [](const fs::path& r) {
+             std::ofstream(r / "Audio/lines.json", std::ios::trunc)
+                 << R"({"lines": [{"file": "Audio/MissGrove_01.wav", "text": 7}]})";
+         },
+         "Audio/lines.json:/lines/0/text: expected a string"},
+        {"a line's file a list",
+         [](const fs::path& r) {
+             std::ofstream(r / "Audio/lines.json", std::ios::trunc)
+                 << R"({"lines": [{"file": ["Audio/MissGrove_01.wav"], "text": "Hi"}]})";
+         },
+         "Audio/lines.json:/lines/0/file: expected a string"},
+        {"an animator's state a number",
+         [](const fs::path& r) {
+             std::ofstream(r / "Animators/Needle.json", std::ios::trunc)
+                 << R"({"clips": {}, "states": 5})";
+         },
+         "Animators/Needle.json:/states"},
+        {"an emitter past a frame's budget",
+         [](const fs::path& r) { setEmitters(r / "Levels/Level13.json", "count", {20000}); },
+         "/count: expected 0 to 750 particles, found 20000"},
+        {"an emitter's particles inside each other",
+         [](const fs::path& r) { setEmitters(r / "Levels/Level13.json", "spacing", {0.01}); },
+         "/spacing: expected a spacing of at least 0.05"},
+        {"a level's emitters past it together",
+         [](const fs::path& r) { setEmitters(r / "Levels/Level9.json", "count", {400, 400, 400}); },
+         "the level's emitters make 800 particles; a frame can simulate at most 750"},
+    };
+    for (const Case& c : cases) {
+        TempDirectory dir;
+        const fs::path root = dir / "data";
+        fs::copy(PH_SOURCE_DATA_DIR, root, fs::copy_options::recursive);
+        c.spoil(root);
+        std::ostringstream out;
+        EXPECT_GT(DataValidator::validateRoot(root, out), 0) << c.name << "\n" << out.str();
+        EXPECT_NE(out.str().find(c.message), std::string::npos) << c.name << "\n" << out.str();
+    }
 }
 
 }  // namespace

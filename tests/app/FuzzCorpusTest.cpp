@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,35 @@ TEST(FuzzCorpus, EveryKeptInputRunsThrough) {
         }
     }
     EXPECT_GE(replayed, 10);
+}
+
+// The structure-aware mutator: each mutant of a shipped file of every kind keeps its kind,
+// stays JSON (a damage keeps the text) and runs through like any input.
+TEST(FuzzCorpus, StructuredMutantsOfEveryKindRunThrough) {
+    const fs::path data = PH_SOURCE_DATA_DIR;
+    const char* seeds[] = {"Levels/Level9.json", "Scenes/Splash.json", "Animators/Needle.json",
+                           "settings.json", "Audio/lines.json"};
+    int damaged = 0, changed = 0;
+    for (const char* rel : seeds) {
+        std::ifstream in(data / rel, std::ios::binary);
+        std::string seed(1, static_cast<char>(fuzz::dataKindOf(rel)));
+        seed.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        for (unsigned round = 1; round <= 12; ++round) {
+            SCOPED_TRACE(std::string(rel) + " round " + std::to_string(round));
+            std::vector<std::uint8_t> bytes(seed.begin(), seed.end());
+            bytes.resize(seed.size() * 4 + 4096);
+            const std::size_t n = fuzz::mutateDataFile(bytes.data(), seed.size(), bytes.size(), round);
+            if (n == 0) continue;
+            bytes.resize(n);
+            EXPECT_EQ(bytes[0] & 0x0f, seed[0]);
+            EXPECT_FALSE(nlohmann::json::parse(bytes.begin() + 1, bytes.end(), nullptr, false)
+                             .is_discarded());
+            ++((bytes[0] >> 4) ? damaged : changed);
+            fuzz::dataFile(bytes.data(), bytes.size());
+        }
+    }
+    EXPECT_GT(damaged, 0);
+    EXPECT_GT(changed, 20);
 }
 
 }  // namespace

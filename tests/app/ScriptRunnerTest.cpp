@@ -1,6 +1,7 @@
 #include "app/ScriptRunner.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -46,12 +47,21 @@ TEST(ScriptRunner, BadIncludesAreClearErrors) {
     write(dir / "missing.txt", "include nowhere.txt\n");
     write(dir / "loop.txt", "include loop.txt\n");
     write(dir / "two.txt", "include a.txt b.txt\n");
+    // Four files of a hundred lines would expand to 10^8 steps before the first frame.
+    std::string wide[4];
+    for (int level = 0; level < 4; ++level)
+        for (int i = 0; i < 100; ++i)
+            wide[level] += level < 3 ? "include wide" + std::to_string(level + 1) + ".txt\n"
+                                     : std::string("wait 0\n");
+    for (int level = 0; level < 4; ++level)
+        write(dir / ("wide" + std::to_string(level) + ".txt"), wide[level]);
     struct Case {
         const char* file;
         const char* message;
     } cases[] = {
         {"missing.txt", "missing.txt:1: cannot read script"},
         {"loop.txt", "loop.txt:1: includes nest too deep"},
+        {"wide0.txt", "steps and includes (an include repeated too often?)"},
         {"two.txt", "two.txt:1: include takes one file"},
     };
     for (const Case& c : cases) {
@@ -154,11 +164,14 @@ TEST(ScriptRunner, NonFiniteAndAbsurdNumbersFailTheirStep) {
     }
 }
 
-TEST(ScriptRunner, AFolderIsNoScript) {
+TEST(ScriptRunner, AFolderOrAFifoIsNoScript) {
     TempDirectory dir;
-    std::string error;
-    EXPECT_FALSE(ScriptRunner::fromFile(dir.path(), error));
-    EXPECT_NE(error.find("cannot read script"), std::string::npos) << error;
+    ASSERT_EQ(::mkfifo((dir / "fifo.txt").c_str(), 0600), 0);
+    for (const std::filesystem::path& file : {dir.path(), dir / "fifo.txt"}) {
+        std::string error;
+        EXPECT_FALSE(ScriptRunner::fromFile(file, error));
+        EXPECT_NE(error.find("cannot read script"), std::string::npos) << error;
+    }
 }
 
 }  // namespace

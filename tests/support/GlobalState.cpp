@@ -180,6 +180,7 @@ GlobalState::Fingerprint GlobalState::fingerprint() {
     PH_GLOBAL(engine::Reachability::offline());
     PH_GLOBAL(engine::Application::headless());
     PH_GLOBAL(engine::Application::quitRequested());
+    PH_GLOBAL(engine::Application::missingData());
     PH_GLOBAL(engine::Application::dataDirectory().string());
     PH_GLOBAL(engine::WebOpener::openerProgram());
     PH_GLOBAL(engine::AppVisibility::hidden());
@@ -219,6 +220,7 @@ void GlobalState::resetAll() {
     engine::Reachability::setOffline(false);
     engine::Application::setHeadless(false);
     engine::Application::clearQuitRequest();
+    engine::Application::clearMissingData();
     engine::Application::setDataDirectory({});
     engine::WebOpener::setOpenerProgram("xdg-open");
 

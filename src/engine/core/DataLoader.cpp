@@ -15,6 +15,7 @@
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
+#include "engine/util/RegularFile.h"
 
 namespace engine {
 
@@ -109,27 +110,14 @@ bool parseFile(const fs::path& file, const std::string& label, nlohmann::json& o
             {label, "", fs::exists(file, ec) ? "not a regular file" : "file not found"});
         return false;
     }
-    const auto size = fs::file_size(file, ec);
-    if (!ec && size > kMaxFileBytes) {
-        errors.push_back({label, "", "file larger than " + std::to_string(kMaxFileBytes >> 20) +
-                                         " MB"});
+    // Opened without blocking, in one go: the file may have been swapped since the look above.
+    std::string why;
+    auto read = RegularFile::read(file, kMaxFileBytes, why);
+    if (!read) {
+        errors.push_back({label, "", "cannot be read: " + why});
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        errors.push_back({label, "", "file not found"});
-        return false;
-    }
-    // In one read; whatever the file grew by since, after it.
-    std::string text(ec ? 0 : size, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    in.clear();
-    text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (text.size() > kMaxFileBytes) {
-        errors.push_back({label, "", "file too large"});
-        return false;
-    }
+    const std::string& text = *read;
     if (std::string problem = shapeProblem(text); !problem.empty()) {
         errors.push_back({label, "", "refused: " + problem});
         return false;

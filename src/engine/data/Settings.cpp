@@ -2,14 +2,18 @@
 
 #include <array>
 #include <atomic>
-#include <fstream>
 #include <limits>
 #include <vector>
+
+#include "engine/util/RegularFile.h"
 
 namespace engine {
 namespace {
 
 std::atomic<const Settings*> currentSettings{nullptr};
+
+// Far above any real settings file; a larger one is not ours.
+constexpr std::size_t kMaxFileBytes = 4u << 20;
 
 const char* typeName(const nlohmann::json& value) {
     return value.type_name();
@@ -32,8 +36,9 @@ bool isPackageIdentifier(std::string_view text) {
 constexpr std::array kReachabilities{"notReachable", "carrierDataNetwork", "localAreaNetwork"};
 
 // Fields the services read later, after the start: checked here so that what loads, runs.
-enum class Kind { Bool, String, StringArray, Section };
-constexpr std::array<std::pair<const char*, Kind>, 15> kLaterFields{{
+enum class Kind { Bool, String, StringArray, Section, Seconds };
+constexpr std::array<std::pair<const char*, Kind>, 16> kLaterFields{{
+    {"/ads/appOpenMinimumAwaySeconds", Kind::Seconds},
     {"/consent/tagForUnderAgeOfConsent", Kind::Bool},
     {"/consent/testDeviceIds", Kind::StringArray},
     {"/ads/appId", Kind::String},
@@ -54,11 +59,13 @@ constexpr std::array<std::pair<const char*, Kind>, 15> kLaterFields{{
 }  // namespace
 
 Settings Settings::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SettingsError(file.string() + ": cannot be read");
+    // Opened without blocking: a FIFO in its place would hold the start for ever.
+    std::string why;
+    auto text = RegularFile::read(file, kMaxFileBytes, why);
+    if (!text) throw SettingsError(why + " (cannot be read)");
     nlohmann::json document;
     try {
-        document = nlohmann::json::parse(in);
+        document = nlohmann::json::parse(*text);
     } catch (const nlohmann::json::parse_error& e) {
         throw SettingsError(file.string() + ": not valid JSON (byte " + std::to_string(e.byte) +
                             ")");
@@ -121,6 +128,13 @@ Settings Settings::fromJson(nlohmann::json document, std::string source) {
             case Kind::Section:
                 s.section(pointer);
                 break;
+            case Kind::Seconds: {
+                // A day at most: a longer wait is a typo that would never show the advert.
+                const double seconds = s.getNumber(pointer);
+                if (!(seconds >= 0 && seconds <= 86400))
+                    s.error(pointer, "expected seconds from 0 to 86400");
+                break;
+            }
             case Kind::StringArray: {
                 const auto& list = s.section(pointer);
                 if (!list.is_array()) s.error(pointer, "expected an array of strings");

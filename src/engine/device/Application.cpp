@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
@@ -91,6 +92,24 @@ bool Application::quitRequested() {
 }
 void Application::clearQuitRequest() {
     quitFlag.store(false);
+}
+
+namespace {
+std::mutex missingMutex;
+std::string missing;
+}  // namespace
+
+void Application::reportMissingData(const std::string& what) {
+    std::lock_guard lock(missingMutex);
+    if (missing.empty()) missing = what;
+}
+std::string Application::missingData() {
+    std::lock_guard lock(missingMutex);
+    return missing;
+}
+void Application::clearMissingData() {
+    std::lock_guard lock(missingMutex);
+    missing.clear();
 }
 
 void Application::setHeadless(bool headless) {

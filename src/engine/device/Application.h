@@ -29,6 +29,12 @@ public:
     static bool quitRequested();
     static void clearQuitRequest();
 
+    // Data the game played on without (a level with no template): the player gets the
+    // fallback, but a headless run reports it as a failure. Empty when nothing is missing.
+    static void reportMissingData(const std::string& what);
+    static std::string missingData();
+    static void clearMissingData();
+
     static void setHeadless(bool headless);
     static bool headless();
 };

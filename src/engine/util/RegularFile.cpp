@@ -45,6 +45,7 @@ std::optional<std::string> RegularFile::read(const fs::path& file, std::size_t m
         error = file.string() + ": larger than " + std::to_string(maxBytes) + " bytes";
     } else {
         std::string data;
+        data.reserve(static_cast<std::size_t>(st.st_size));
         char buffer[16384];
         for (;;) {
             ssize_t n = ::read(fd, buffer, sizeof buffer);

@@ -22,9 +22,13 @@ AnalyticsService* service() {
     return engine::Services::analytics();
 }
 
+// Waits in seconds: a minute at most, as the splash delay.
+constexpr float kLongestWait = 60;
+
 void applyNumber(AnalyticsService& s, std::string_view key, std::string_view defaultText,
                  float& target) {
-    if (auto value = RemoteConfigValue::number(key, s.getRemoteValue(key, defaultText)))
+    if (auto value =
+            RemoteConfigValue::number(key, s.getRemoteValue(key, defaultText), 0, kLongestWait))
         target = *value;
 }
 
@@ -120,7 +124,8 @@ void GAHandler::MyOnRemoteConfigsUpdateFunction() {
     // every launch.
     const float stored = PreferenceHandler::splashSceneTransisionDelay();
     const std::string splash = s->getRemoteValue("SplashDelay", RemoteConfigValue::format(stored));
-    if (auto delay = RemoteConfigValue::number("SplashDelay", splash); delay && *delay != stored)
+    if (auto delay = RemoteConfigValue::number("SplashDelay", splash, 0, kLongestWait);
+        delay && *delay != stored)
         PreferenceHandler::setSplashSceneTransisionDelay(*delay);
 
     if (!OnGAConfigsLoaded_Event.empty()) OnGAConfigsLoaded_Event.notify();

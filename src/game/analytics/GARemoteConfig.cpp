@@ -39,7 +39,9 @@ void GARemoteConfig::MyOnRemoteConfigsUpdateFunction() {
 
 void GARemoteConfig::AdInterTimeLevelConclude() {
     if (!engine::Services::analytics()) return;
-    if (auto seconds = RemoteConfigValue::number("AdTimer", GetRemoteValue("AdTimer", "30")))
+    // An hour of play between adverts at most; a negative gap would show one after every level.
+    if (auto seconds =
+            RemoteConfigValue::number("AdTimer", GetRemoteValue("AdTimer", "30"), 0, 3600))
         Utilities::adInterval = *seconds;
 }
 

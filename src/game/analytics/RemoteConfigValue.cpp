@@ -44,6 +44,18 @@ std::optional<float> RemoteConfigValue::number(std::string_view key, std::string
     return value;
 }
 
+std::optional<float> RemoteConfigValue::number(std::string_view key, std::string_view text,
+                                              float least, float most) {
+    auto value = number(key, text);
+    if (value && (*value < least || *value > most)) {
+        engine::Log::info("GT >> RemoteConfig:" + std::string(key) + " is out of range (" +
+                          format(least) + " to " + format(most) + "): \"" + std::string(text) +
+                          "\"");
+        return std::nullopt;
+    }
+    return value;
+}
+
 std::optional<int> RemoteConfigValue::parseWholeNumber(std::string_view text) {
     const std::string trimmed = trim(text);
     const std::string_view digits = numberPart(trimmed);

@@ -15,6 +15,10 @@ public:
     static bool isOne(std::string_view text) { return text == "1"; }
     // A finite decimal number, surrounding white space allowed.
     static std::optional<float> number(std::string_view key, std::string_view text);
+    // The same, refused (with a debug line) outside [least, most]: a server's typo of
+    // 1000000 would hold a wait for ever.
+    static std::optional<float> number(std::string_view key, std::string_view text, float least,
+                                       float most);
     static std::optional<int> wholeNumber(std::string_view key, std::string_view text);
     // The same reading as wholeNumber, without the debug line.
     static std::optional<int> parseWholeNumber(std::string_view text);

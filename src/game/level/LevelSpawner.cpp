@@ -8,6 +8,7 @@
 #include "game/level/LevelHandler.h"
 #include "game/menus/HUD.h"
 #include "engine/core/Engine.h"
+#include "engine/device/Application.h"
 #include "engine/util/Log.h"
 #include "engine/core/Registry.h"
 
@@ -65,7 +66,9 @@ engine::Object* LevelSpawner::LoadTemplate(int templateNumber, int level) {
         tried.push_back(number);
         if (engine::Object* loaded = engine().instantiate(templatePath(number))) return loaded;
     }
-    engine::Log::error("No level template could be loaded for level " + std::to_string(level));
+    const std::string what = "No level template could be loaded for level " + std::to_string(level);
+    engine::Log::error(what);
+    engine::Application::reportMissingData(what);
     return nullptr;
 }
 

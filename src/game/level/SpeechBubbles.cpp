@@ -8,6 +8,7 @@
 #include "engine/audio/LipSync.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
+#include "game/level/SpeechLines.h"
 #include "engine/device/Screen.h"
 #include "engine/draw/Camera.h"
 #include "engine/input/Input.h"
@@ -182,14 +183,14 @@ void SpeechBubbles::onFirstFrame() {
 void SpeechBubbles::loadLines() {
     linesLoaded_ = true;
     std::vector<engine::DataError> errors;
-    const nlohmann::json* doc = engine().loader().document(linesPath, errors);
-    if (!doc || !doc->is_object() || !doc->contains("lines") || !(*doc)["lines"].is_array()) {
+    auto list = SpeechLines::load(engine().loader(), linesPath, errors);
+    if (!list) {
+        for (const auto& e : errors) engine::Log::warning(e.toString());
         engine::Log::warning("Speech bubbles: no line texts in " + linesPath);
         return;
     }
-    for (const auto& line : (*doc)["lines"])
-        if (line.is_object() && line.value("file", "").size() && line.value("text", "").size())
-            lines_[withoutExtension(line.value("file", ""))] = line.value("text", "");
+    for (const SpeechLine& line : list->lines)
+        if (!line.file.empty() && !line.text.empty()) lines_[withoutExtension(line.file)] = line.text;
 }
 
 std::string SpeechBubbles::LineFor(const std::string& clipPath) {

@@ -10,6 +10,13 @@
 // made as children of it once it is active. Rows that do not fit go on above.
 class ParticleEmitter : public engine::Component {
 public:
+    // The particles of all of a level's emitters together: the pile's worst frame grows
+    // faster than its size (bench FluidCurve: about 8 ms at 750, 20 ms at 1000), and this
+    // keeps it within half a frame with room for a slower phone. The largest level uses 420.
+    static constexpr int kMostPerLevel = 750;
+    // Closer than this the particles start inside each other and the pile explodes.
+    static constexpr float kLeastSpacing = 0.05f;
+
     std::string prefab;
     int count = 100;
     engine::Vec2 area{1, 1};
@@ -21,6 +28,7 @@ public:
     int emitted() const { return emitted_; }
 
     void onFrame() override;
+    void checkAuthoring(engine::AuthoringCheck& check) const override;
 
 private:
     int emitted_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/data/Settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
@@ -73,6 +74,10 @@ TEST(SettingsTest, BadFieldsAreReportedByPointer) {
         {"/ads/units/banner", [](json& d) { d["ads"]["units"]["banner"] = json::array(); }},
         {"/ads/units", [](json& d) { d["ads"]["units"] = "banner"; }},
         {"/ads/simulation", [](json& d) { d["ads"]["simulation"] = 1; }},
+        {"/ads/appOpenMinimumAwaySeconds", [](json& d) { d["ads"]["appOpenMinimumAwaySeconds"] = "30"; }},
+        {"/ads/appOpenMinimumAwaySeconds", [](json& d) { d["ads"]["appOpenMinimumAwaySeconds"] = nullptr; }},
+        {"/ads/appOpenMinimumAwaySeconds", [](json& d) { d["ads"]["appOpenMinimumAwaySeconds"] = -1; }},
+        {"/ads/appOpenMinimumAwaySeconds", [](json& d) { d["ads"]["appOpenMinimumAwaySeconds"] = 1e12; }},
     };
     for (const Case& c : cases) {
         json document = shipped();
@@ -90,6 +95,11 @@ TEST(SettingsTest, UnreadableFilesAreReportedByName) {
     expectError([&] { Settings::load(broken); }, broken.string(), "JSON");
     std::filesystem::path missing = dir / "missing.json";
     expectError([&] { Settings::load(missing); }, missing.string(), "read");
+    // Neither a FIFO (which would block the start) nor a folder is a settings file.
+    std::filesystem::path fifo = dir / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    expectError([&] { Settings::load(fifo); }, fifo.string(), "not a regular file");
+    expectError([&] { Settings::load(dir.path()); }, dir.path().string(), "not a regular file");
 }
 
 TEST(SettingsTest, PointerGettersCheckTypesEvenWithAFallback) {

@@ -243,6 +243,25 @@ TEST_F(GAHandlerRemoteConfigTest, UnparsableNumberLeavesItsTargetAndNamesTheKey)
     EXPECT_TRUE(logged("GT >> RemoteConfig:SplashDelay is not a number: \"\""));
 }
 
+// A number the game could not live with (a level held on its start panel for ever) is refused.
+TEST_F(GAHandlerRemoteConfigTest, OutOfRangeNumberLeavesItsTargetAndNamesTheKey) {
+    Utilities::WaitBeforeLevelStart = 7.0f;
+    analytics.remoteValues = {{"lvlStrtWait", "1000000"}, {"AdSpinner", "-1"},
+                              {"NextBtnDelay", "1e30"},   {"SplashDelay", "61"}};
+    GAHandler::MyOnRemoteConfigsUpdateFunction();
+    EXPECT_FLOAT_EQ(Utilities::WaitBeforeLevelStart, 7.0f);
+    EXPECT_FLOAT_EQ(Utilities::SPINNER_AD_LOAD_WAIT, 5.0f);
+    EXPECT_FLOAT_EQ(Utilities::ShowNextButtonAfterDelay, 0.0f);
+    EXPECT_FALSE(splashDelayWritten());
+    EXPECT_TRUE(logged("GT >> RemoteConfig:lvlStrtWait is out of range (0 to 60): \"1000000\""));
+    // The edges themselves are sane.
+    GAHandler::once = false;
+    analytics.remoteValues = {{"lvlStrtWait", "60"}, {"AdSpinner", "0"}};
+    GAHandler::MyOnRemoteConfigsUpdateFunction();
+    EXPECT_FLOAT_EQ(Utilities::WaitBeforeLevelStart, 60.0f);
+    EXPECT_FLOAT_EQ(Utilities::SPINNER_AD_LOAD_WAIT, 0.0f);
+}
+
 // The whole path: the simulated server's file, its delayed answer, the handler on the scene.
 TEST_F(GAHandlerRemoteConfigTest, SimulatedServerAnswerIsAppliedOnce) {
     { std::ofstream(dir / "remote.json") << R"({"lvlStrtWait": "4.5", "HouseBG": "1"})"; }

@@ -89,13 +89,17 @@ TEST_F(GARemoteConfigTest, ReadinessCheckDoesNothingWhenValuesAreNotReady) {
     EXPECT_FLOAT_EQ(Utilities::adInterval, 30.0f);
 }
 
-TEST_F(GARemoteConfigTest, UnparsableTimerKeepsTheCurrentInterval) {
+TEST_F(GARemoteConfigTest, UnparsableOrOutOfRangeTimerKeepsTheCurrentInterval) {
     frames(1);
-    Utilities::adInterval = 25.0f;
-    analytics.remoteValues = {{"AdTimer", "30s"}};
-    analytics.notify();
-    EXPECT_FLOAT_EQ(Utilities::adInterval, 25.0f);
+    for (const char* text : {"30s", "-5", "1e9"}) {
+        GARemoteConfig::isRemoteConfigCalled = false;
+        Utilities::adInterval = 25.0f;
+        analytics.remoteValues = {{"AdTimer", text}};
+        analytics.notify();
+        EXPECT_FLOAT_EQ(Utilities::adInterval, 25.0f) << text;
+    }
     EXPECT_TRUE(logged("GT >> RemoteConfig:AdTimer is not a number: \"30s\""));
+    EXPECT_TRUE(logged("GT >> RemoteConfig:AdTimer is out of range (0 to 3600): \"-5\""));
 }
 
 }  // namespace

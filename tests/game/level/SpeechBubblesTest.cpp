@@ -169,6 +169,24 @@ TEST_F(SpeechBubblesTest, OnlyLinesWithATextAndOnlyInPlay) {
     EXPECT_FALSE(shown());
 }
 
+// A damaged line list costs the bubbles, not the level: the line still plays.
+TEST_F(SpeechBubblesTest, AMalformedLineListShowsNoBubble) {
+    for (const char* lines : {R"({"lines": [{"file": "Audio/LineA.wav", "text": 5}]})",
+                              R"({"lines": [{"file": ["Audio/LineA.wav"], "text": "Hi"}]})",
+                              R"({"lines": {"file": "Audio/LineA.wav"}})", "[]"}) {
+        std::ofstream(e.loader().root() / "Audio/lines.json", std::ios::trunc) << lines;
+        e.loader().clearCache();
+        auto* fresh = e.createObject("Effects2").addComponent<SpeechBubbles>();
+        fresh->bubble = bubble;
+        fresh->bubbleText = bubbles->bubbleText;
+        EXPECT_EQ(fresh->LineFor("Audio/LineA"), "") << lines;
+        fresh->Say(*teacher, "Audio/LineA");
+        EXPECT_FALSE(shown()) << lines;
+        e.destroy(fresh->object());
+        frames(1);
+    }
+}
+
 TEST_F(SpeechBubblesTest, TheBubbleLeavesAPinThatWouldBeBehindItInView) {
     // Where her bubble would go, level with her head and to her left.
     const engine::Vec3 at{0, -2.5f, 0};

@@ -153,4 +153,17 @@ TEST(FluidPourTest, LavaPouredOntoWaterEndsWithNoMoreStonesThanParticles) {
     EXPECT_EQ(physics.awakeBodyCount(engine::PhysicsKind::TwoD), 0u);
 }
 
+// Data that skipped validation cannot ask for more particles than a frame can simulate.
+TEST_F(FluidTest, AnEmitterMakesNoMoreThanAFrameCanSimulate) {
+    engine::Object& o = e.createObject("Pour");
+    auto* em = o.addComponent<ParticleEmitter>();
+    em->prefab = "Prefabs/Particles/Water";
+    em->count = 200000;
+    em->spacing = 0.001f;
+    e.frame(kStep);
+    EXPECT_EQ(em->emitted(), ParticleEmitter::kMostPerLevel);
+    EXPECT_EQ(o.children().size(), static_cast<std::size_t>(ParticleEmitter::kMostPerLevel));
+    for (int i = 0; i < 30; ++i) e.frame(kStep);
+}
+
 }  // namespace
