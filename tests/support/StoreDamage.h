@@ -58,9 +58,11 @@ private:
     std::string why_;
 };
 
-// Overwrites one leaf page of table in the middle of the file's pages with noise, as a
-// failing disk would; the page number, or 0 when the table has fewer than three leaves.
-inline int damageLeafPage(const std::filesystem::path& file, const std::string& table) {
+// Overwrites one leaf page of table (one in the middle, or the last, where new rows go)
+// with noise, as a failing disk would; the page number, or 0 when the table has fewer
+// than three leaves.
+inline int damageLeafPage(const std::filesystem::path& file, const std::string& table,
+                          bool last = false) {
     sqlite3* db = nullptr;
     std::vector<int> leaves;
     int pageSize = 4096;
@@ -80,7 +82,7 @@ inline int damageLeafPage(const std::filesystem::path& file, const std::string& 
     }
     sqlite3_close(db);
     if (leaves.size() < 3) return 0;
-    const int page = leaves[leaves.size() / 2];
+    const int page = leaves[last ? leaves.size() - 1 : leaves.size() / 2];
     std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
     out.seekp(static_cast<std::streamoff>(page - 1) * pageSize);
     for (int i = 0; i < pageSize; ++i) out.put(static_cast<char>((i * 131 + 7) & 0xff));
