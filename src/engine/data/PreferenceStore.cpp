@@ -211,15 +211,8 @@ void PreferenceStore::hold() {
     writesFailing_ = true;
     auto take = [this](sqlite3* db) {
         StoreFiles::readableRows(db, "preferences", "key, kind, value", [this](sqlite3_stmt* row) {
-            Value value;
-            value.kind = static_cast<Kind>(sqlite3_column_int(row, 2));
-            value.type = sqlite3_column_type(row, 3);
-            value.number = sqlite3_column_int64(row, 3);
-            value.real = sqlite3_column_double(row, 3);
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 3));
-            if (text) value.text.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 3)));
             const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
-            if (key) (*held_)[key] = std::move(value);
+            if (key) (*held_)[key] = valueAt(row, 2);
         });
     };
     if (db_) {
@@ -249,13 +242,7 @@ bool PreferenceStore::writeHeld(bool now) {
     bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE; DELETE FROM preferences", nullptr, nullptr,
                            nullptr) == SQLITE_OK;
     for (auto it = held_->begin(); ok && it != held_->end(); ++it) {
-        StatementUse use(upsert_);
-        use.bindText(1, it->first);
-        use.bindInt(2, static_cast<int>(it->second.kind));
-        if (it->second.type == SQLITE_INTEGER) use.bindInt(3, it->second.number);
-        else if (it->second.type == SQLITE_FLOAT) use.bindDouble(3, it->second.real);
-        else if (it->second.type != SQLITE_NULL) use.bindText(3, it->second.text);
-        ok = use.step() == SQLITE_DONE;
+        ok = writeToFile(it->first, it->second);
     }
     ok = ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok) {
@@ -304,14 +291,19 @@ std::optional<PreferenceStore::Value> PreferenceStore::lookup(std::string_view k
     StatementUse use(select_);
     use.bindText(1, key);
     if (use.step() != SQLITE_ROW) return std::nullopt;
+    return valueAt(select_, 0);
+}
+
+PreferenceStore::Value PreferenceStore::valueAt(sqlite3_stmt* stmt, int kindColumn) {
+    const int column = kindColumn + 1;
     Value value;
-    value.kind = static_cast<Kind>(sqlite3_column_int(select_, 0));
-    value.type = sqlite3_column_type(select_, 1);
-    value.number = sqlite3_column_int64(select_, 1);
-    value.real = sqlite3_column_double(select_, 1);
+    value.kind = static_cast<Kind>(sqlite3_column_int(stmt, kindColumn));
+    value.type = sqlite3_column_type(stmt, column);
+    value.number = sqlite3_column_int64(stmt, column);
+    value.real = sqlite3_column_double(stmt, column);
     if (value.type == SQLITE_TEXT) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 1));
-        if (text) value.text.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(select_, 1)));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        if (text) value.text.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
     }
     return value;
 }
@@ -325,7 +317,7 @@ bool PreferenceStore::writeToFile(std::string_view key, const std::optional<Valu
         use.bindInt(2, static_cast<int>(value->kind));
         if (value->type == SQLITE_INTEGER) use.bindInt(3, value->number);
         else if (value->type == SQLITE_FLOAT) use.bindDouble(3, value->real);
-        else use.bindText(3, value->text);
+        else if (value->type != SQLITE_NULL) use.bindText(3, value->text);
     }
     return use.step() == SQLITE_DONE;
 }

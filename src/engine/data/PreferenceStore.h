@@ -92,6 +92,8 @@ private:
     sqlite3_stmt* prepare(const char* sql);
     void exec(const char* sql);
     std::optional<Value> lookup(std::string_view key) const;
+    // The kind at kindColumn of a row, the value in the column after it.
+    static Value valueAt(sqlite3_stmt* stmt, int kindColumn);
     // A write or delete (value empty); failures are logged, not thrown, because the game
     // carries on with its saves in memory rather than stopping.
     void write(std::string_view key, const std::optional<Value>& value, const char* what);
