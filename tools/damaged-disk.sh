@@ -24,7 +24,7 @@ trap cleanup EXIT
 failures=0
 cases=0
 
-q() { sqlite3 -batch -noheader "$@" 2>/dev/null; }
+q() { timeout 10 sqlite3 -batch -noheader "$@" 2>/dev/null; }  # a FIFO left in place blocks it too
 pref() { q "$1/prefs.sqlite" "SELECT value FROM preferences WHERE key = '$2'"; }
 events() { q "$1/analytics-events.sqlite" "SELECT count(*) FROM events"; }
 game() {  # data directory, then the game's own options; the status in $status (137: hung)
@@ -58,7 +58,7 @@ game "$seed" --script data/Scripts/Scenarios/first-start.txt
 [ "$status" = 0 ] || { echo "damaged disk: the seed run failed ($status)"; cat "$work/out"; exit 1; }
 seed_level="$(pref "$seed" Level)"; seed_coins="$(pref "$seed" Coins)"; seed_events="$(events "$seed")"
 echo "damaged disk: seed at level $seed_level, $seed_coins coins, $seed_events events"
-start=$(date +%s.%N)
+start=$(date +%s%N)
 
 # A folder or FIFO where SQLite keeps a companion: moved aside, the store kept.
 for store in prefs analytics-events; do
@@ -175,5 +175,5 @@ else
   echo "  skip full-disk: $([ "$mount_ok" = 1 ] && echo "a 1 MB tmpfs cannot be mounted here (needs root)" || echo "--no-mount")"
 fi
 
-echo "damaged disk: $cases cases, $failures failures, $(echo "$(date +%s.%N) - $start" | bc | cut -c1-5) s"
+echo "damaged disk: $cases cases, $failures failures, $((($(date +%s%N) - start) / 1000000)) ms"
 [ "$failures" = 0 ]
