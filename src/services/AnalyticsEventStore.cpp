@@ -208,8 +208,7 @@ bool AnalyticsEventStore::append(const std::vector<AnalyticsEvent>& events, std:
     return insertAll(events, error);
 }
 
-bool AnalyticsEventStore::insertAll(const std::vector<AnalyticsEvent>& events,
-                                    std::string* error) {
+bool AnalyticsEventStore::insertAll(const std::vector<AnalyticsEvent>& events, std::string* error) {
     auto fail = [&](const char* step) {
         if (error) *error = std::string(step) + ": " + lastError();
         sqlite3_reset(insert_);

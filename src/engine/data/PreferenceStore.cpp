@@ -303,32 +303,37 @@ PreferenceStore::Value PreferenceStore::valueAt(sqlite3_stmt* stmt, int kindColu
     value.real = sqlite3_column_double(stmt, column);
     if (value.type == SQLITE_TEXT) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        if (text) value.text.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+        if (text)
+            value.text.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
     }
     return value;
 }
 
-bool PreferenceStore::writeToFile(std::string_view key, const std::optional<Value>& value) {
+bool PreferenceStore::writeToFile(std::optional<std::string_view> key,
+                                  const std::optional<Value>& value) {
     if (!db_) return false;
-    sqlite3_stmt* stmt = key.empty() && !value ? deleteAll_ : value ? upsert_ : delete_;
+    sqlite3_stmt* stmt = !key ? deleteAll_ : value ? upsert_ : delete_;
     StatementUse use(stmt);
-    if (stmt != deleteAll_) use.bindText(1, key);
+    if (key) use.bindText(1, *key);
     if (value) {
         use.bindInt(2, static_cast<int>(value->kind));
-        if (value->type == SQLITE_INTEGER) use.bindInt(3, value->number);
-        else if (value->type == SQLITE_FLOAT) use.bindDouble(3, value->real);
-        else if (value->type != SQLITE_NULL) use.bindText(3, value->text);
+        if (value->type == SQLITE_INTEGER)
+            use.bindInt(3, value->number);
+        else if (value->type == SQLITE_FLOAT)
+            use.bindDouble(3, value->real);
+        else if (value->type != SQLITE_NULL)
+            use.bindText(3, value->text);
     }
     return use.step() == SQLITE_DONE;
 }
 
-void PreferenceStore::write(std::string_view key, const std::optional<Value>& value,
+void PreferenceStore::write(std::optional<std::string_view> key, const std::optional<Value>& value,
                             const char* what) {
     std::lock_guard lock(mutex_);
     auto keep = [&] {
-        if (key.empty() && !value) held_->clear();
-        else if (value) (*held_)[std::string(key)] = *value;
-        else if (auto it = held_->find(key); it != held_->end()) held_->erase(it);
+        if (!key) held_->clear();
+        else if (value) (*held_)[std::string(*key)] = *value;
+        else if (auto it = held_->find(*key); it != held_->end()) held_->erase(it);
     };
     if (held_) {
         keep();
@@ -340,7 +345,7 @@ void PreferenceStore::write(std::string_view key, const std::optional<Value>& va
         if (checkpointer_) checkpointer_->request();
         return;
     }
-    Log::error("PreferenceStore: " + std::string(what) + " '" + std::string(key) +
+    Log::error("PreferenceStore: " + std::string(what) + " '" + std::string(key.value_or("*")) +
                "' failed in " + file_.string() + ": " + (db_ ? sqlite3_errmsg(db_) : "closed"));
     if (damaged()) {
         repair();
@@ -395,11 +400,11 @@ bool PreferenceStore::hasKey(std::string_view key) const {
 }
 
 void PreferenceStore::deleteKey(std::string_view key) {
-    if (!key.empty()) write(key, std::nullopt, "deleting");
+    write(key, std::nullopt, "deleting");
 }
 
 void PreferenceStore::deleteAll() {
-    write({}, std::nullopt, "deleting");
+    write(std::nullopt, std::nullopt, "deleting");
 }
 
 void PreferenceStore::flushBeforeClose() {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -94,10 +94,11 @@ private:
     std::optional<Value> lookup(std::string_view key) const;
     // The kind at kindColumn of a row, the value in the column after it.
     static Value valueAt(sqlite3_stmt* stmt, int kindColumn);
-    // A write or delete (value empty); failures are logged, not thrown, because the game
-    // carries on with its saves in memory rather than stopping.
-    void write(std::string_view key, const std::optional<Value>& value, const char* what);
-    bool writeToFile(std::string_view key, const std::optional<Value>& value);
+    // A write or delete (value empty) of a key, or of every key (key empty); failures are
+    // logged, not thrown, because the game carries on with its saves in memory.
+    void write(std::optional<std::string_view> key, const std::optional<Value>& value,
+               const char* what);
+    bool writeToFile(std::optional<std::string_view> key, const std::optional<Value>& value);
     // What the file holds, taken into memory (as far as it can be read).
     void hold();
     // Writes what is held; false while the file still cannot take it.

@@ -42,10 +42,14 @@ StoreFiles::StoreFiles(fs::path file) : file_(std::move(file)) {}
 std::string StoreFiles::uri(const fs::path& file) {
     std::string uri = "file:";
     for (char c : file.string()) {
-        if (c == '%') uri += "%25";
-        else if (c == '?') uri += "%3f";
-        else if (c == '#') uri += "%23";
-        else uri += c;
+        if (c == '%')
+            uri += "%25";
+        else if (c == '?')
+            uri += "%3f";
+        else if (c == '#')
+            uri += "%23";
+        else
+            uri += c;
     }
     return uri;
 }
@@ -187,8 +191,10 @@ void StoreFiles::startLog(sqlite3* db, bool fresh) const {
         WalCheckpointer::startLog(db);
         if (!fresh) WalCheckpointer::freshDone(db);
     }
-    if (logHeader()) recordLog();
-    else forgetLog();
+    if (logHeader())
+        recordLog();
+    else
+        forgetLog();
 }
 
 void StoreFiles::forgetLog() const {
@@ -268,8 +274,10 @@ std::optional<std::size_t> StoreFiles::repair(const std::string& who,
         sqlite3_exec(fresh, "BEGIN", nullptr, nullptr, nullptr);
         for (const auto& [table, columns] : tables) {
             std::string marks = "?1";
-            for (std::size_t i = 2, n = 1 + static_cast<std::size_t>(
-                                            std::count(columns.begin(), columns.end(), ',')) + 1;
+            for (std::size_t i = 2, n = 1 +
+                                        static_cast<std::size_t>(
+                                            std::count(columns.begin(), columns.end(), ',')) +
+                                        1;
                  i <= n; ++i)
                 marks += ",?" + std::to_string(i);
             sqlite3_stmt* insert = nullptr;

@@ -56,7 +56,8 @@ TEST(SaveTroubleNoticeTest, ToldOnceWhenADamagedSaveIsMended) {
     const auto file = dir / "prefs.sqlite";
     {
         engine::PreferenceStore store(file);
-        for (int i = 0; i < 300; ++i) store.setString("Note" + std::to_string(i), std::string(60, 'n'));
+        for (int i = 0; i < 300; ++i)
+            store.setString("Note" + std::to_string(i), std::string(60, 'n'));
     }
     // No record of an earlier check: this start checks every page.
     std::filesystem::remove(file.string() + ".log-record");
