@@ -13,13 +13,15 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
   fonts-dejavu-core
   xvfb xdotool
+  sqlite3
 )
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-14-dev)
 fi
-# The kill harness reads the stores with the sqlite3 program and times kills with bc.
+# The kill harness and the damaged-disk test read the stores with the sqlite3 program;
+# the kill harness times kills with bc.
 if [ "${1:-}" = "--harness" ]; then
-  PACKAGES+=(sqlite3 bc)
+  PACKAGES+=(bc)
 fi
 
 missing=()

@@ -47,6 +47,7 @@ check() {  # dir, level and coins and ids before; sets level, coins, the ids fil
     [ "$r" = ok ] || fail "$store.sqlite integrity: ${r:-unreadable}"
   done
   ls "$dir" | grep -q unreadable && fail "a store was found unreadable and moved aside"
+  ls "$dir" | grep -q 'stale\|damaged' && fail "a store's own log or file was set aside"
   level="$(pref "$dir" Level)"; level="${level:-1}"
   coins="$(pref "$dir" Coins)"; coins="${coins:-0}"
   [ "$level" -ge "$was_level" ] || fail "level went back from $was_level to $level"

@@ -118,10 +118,14 @@ void PlaySession::watchDesignEvents() {
         }
         if (now == stamp) return false;
         stamp = now;
-        engine::AnalyticsEventStore store(file,
-                                          engine::AnalyticsEventStore::OpenMode::CreateIfMissing);
-        for (auto& e : store.readAll())
-            if (e.kind == "design") seen.insert(e.identifier);
+        try {
+            engine::AnalyticsEventStore store(
+                file, engine::AnalyticsEventStore::OpenMode::CreateIfMissing);
+            for (auto& e : store.readAll())
+                if (e.kind == "design") seen.insert(e.identifier);
+        } catch (const engine::AnalyticsEventStoreError&) {
+            stamp.clear();  // a full disk, say: not there yet, read again next frame
+        }
         return seen.contains(id);
     };
 }

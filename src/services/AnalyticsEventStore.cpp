@@ -53,18 +53,38 @@ std::filesystem::path AnalyticsEventStore::fileIn(const std::filesystem::path& d
 }
 
 AnalyticsEventStore::AnalyticsEventStore(const std::filesystem::path& file, OpenMode mode)
-    : file_(file) {
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+    : file_(file), files_(file) {
     if (mode == OpenMode::CreateIfMissing) {
-        flags |= SQLITE_OPEN_CREATE;
         std::error_code ec;
         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     }
-    if (sqlite3_open_v2(file.string().c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    openFile(mode);
+    if (mode == OpenMode::CreateIfMissing && files_.checkDue()) {
+        if (!StoreFiles::sound(db_)) repair();
+        files_.noteChecked();
+    }
+}
+
+void AnalyticsEventStore::openFile(OpenMode mode) {
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+    std::string name = file_.string();
+    if (mode == OpenMode::CreateIfMissing) {
+        flags |= SQLITE_OPEN_CREATE;
+        files_.logTrusted("analytics");
+    } else {
+        // A reader beside a running game moves nothing but what no store could use; a stale
+        // log is left for the game's next start to keep aside, and read around.
+        files_.clearCompanions("events");
+        if (!files_.logTrusted("events", true)) {
+            name = StoreFiles::uri(file_) + "?immutable=1";
+            flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX;
+        }
+    }
+    if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
         db_ = nullptr;
-        throw AnalyticsEventStoreError("cannot open event store " + file.string() + ": " + why);
+        throw AnalyticsEventStoreError("cannot open event store " + file_.string() + ": " + why);
     }
     try {
         sqlite3_busy_timeout(db_, 250);
@@ -96,30 +116,66 @@ AnalyticsEventStore::AnalyticsEventStore(const std::filesystem::path& file, Open
             insert_ = prepare(
                 "INSERT OR IGNORE INTO events (event_id, session_id, client_time, kind, "
                 "identifier, fields, flagged, problems) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-            if (wal) checkpointer_ = std::make_unique<WalCheckpointer>(file);
+            if (wal) {
+                files_.startLog(db_, fresh);
+                checkpointer_ = std::make_unique<WalCheckpointer>(file_);
+            }
             if (fresh) {
                 WalCheckpointer::freshDone(db_);
                 checkpointer_->request();
             }
         } else {
-            Statement table{prepare(
-                "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'events'")};
-            if (sqlite3_step(table.stmt) != SQLITE_ROW || sqlite3_column_int(table.stmt, 0) != 1) {
+            Statement tables{prepare(
+                "SELECT count(*), count(CASE WHEN name = 'events' THEN 1 END) FROM sqlite_schema"
+                " WHERE type = 'table'")};
+            if (sqlite3_step(tables.stmt) != SQLITE_ROW)
+                throw AnalyticsEventStoreError(lastError());
+            // No table at all: a start made the file and was stopped before its schema.
+            unfinished_ = sqlite3_column_int(tables.stmt, 0) == 0;
+            if (!unfinished_ && sqlite3_column_int(tables.stmt, 1) != 1) {
                 throw AnalyticsEventStoreError("not an analytics event store");
             }
         }
     } catch (const AnalyticsEventStoreError& e) {
         sqlite3_finalize(insert_);
+        insert_ = nullptr;
         sqlite3_close(db_);
         db_ = nullptr;
-        throw AnalyticsEventStoreError("event store " + file.string() + ": " + e.what());
+        throw AnalyticsEventStoreError("event store " + file_.string() + ": " + e.what());
     }
 }
 
-AnalyticsEventStore::~AnalyticsEventStore() {
+void AnalyticsEventStore::closeFile() {
+    // Only the game's writer keeps the record; a reader has no say in which log is current.
+    const bool writer = insert_ != nullptr;
     checkpointer_.reset();
     sqlite3_finalize(insert_);
+    insert_ = nullptr;
     sqlite3_close(db_);
+    db_ = nullptr;
+    if (writer) files_.recordLog();
+}
+
+AnalyticsEventStore::~AnalyticsEventStore() {
+    closeFile();
+}
+
+void AnalyticsEventStore::repair() {
+    if (repaired_) return;  // once a run: a fresh store that fails again is a disk fault
+    repaired_ = true;
+    closeFile();
+    files_.repair("analytics",
+                  {{"events",
+                    "event_id, session_id, client_time, kind, identifier, fields, flagged, "
+                    "problems"}},
+                  [this]() -> sqlite3* {
+                      try {
+                          openFile(OpenMode::CreateIfMissing);
+                      } catch (const AnalyticsEventStoreError&) {
+                          return nullptr;
+                      }
+                      return db_;
+                  });
 }
 
 std::string AnalyticsEventStore::lastError() const {
@@ -145,6 +201,14 @@ sqlite3_stmt* AnalyticsEventStore::prepare(const char* sql) const {
 
 bool AnalyticsEventStore::append(const std::vector<AnalyticsEvent>& events, std::string* error) {
     std::lock_guard lock(mutex_);
+    if (insertAll(events, error)) return true;
+    // A damaged page fails every batch for ever: mend the file once and try again.
+    if (!db_ || repaired_ || StoreFiles::sound(db_)) return false;
+    repair();
+    return insertAll(events, error);
+}
+
+bool AnalyticsEventStore::insertAll(const std::vector<AnalyticsEvent>& events, std::string* error) {
     auto fail = [&](const char* step) {
         if (error) *error = std::string(step) + ": " + lastError();
         sqlite3_reset(insert_);
@@ -152,7 +216,7 @@ bool AnalyticsEventStore::append(const std::vector<AnalyticsEvent>& events, std:
         return false;
     };
     if (!insert_) {
-        if (error) *error = "store opened for reading";
+        if (error) *error = db_ ? "store opened for reading" : "store closed";
         return false;
     }
     if (events.empty()) return true;
@@ -183,6 +247,7 @@ void AnalyticsEventStore::waitDurable() {
 std::vector<AnalyticsEvent> AnalyticsEventStore::readAll() const {
     std::lock_guard lock(mutex_);
     std::vector<AnalyticsEvent> events;
+    if (unfinished_) return events;
     Statement select{
         prepare("SELECT event_id, session_id, client_time, kind, identifier, fields, problems "
                 "FROM events ORDER BY seq")};
@@ -211,6 +276,7 @@ std::vector<AnalyticsEvent> AnalyticsEventStore::readAll() const {
 
 std::size_t AnalyticsEventStore::count() const {
     std::lock_guard lock(mutex_);
+    if (unfinished_) return 0;
     Statement select{prepare("SELECT count(*) FROM events")};
     if (sqlite3_step(select.stmt) != SQLITE_ROW) {
         throw AnalyticsEventStoreError("counting events: " + lastError());

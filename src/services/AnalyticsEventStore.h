@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/StoreFiles.h"
 #include "services/AnalyticsEvent.h"
 
 struct sqlite3;
@@ -54,13 +55,24 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
 
+    // True once a damaged file has been replaced by a fresh one with what could be read.
+    bool repaired() const { return repaired_; }
+
 private:
+    void openFile(OpenMode mode);
+    void closeFile();
+    bool insertAll(const std::vector<AnalyticsEvent>& events, std::string* error);
+    void repair();
     void exec(const char* sql);
     sqlite3_stmt* prepare(const char* sql) const;
     std::string lastError() const;
 
     std::filesystem::path file_;
+    StoreFiles files_;
     sqlite3* db_ = nullptr;
+    // A store a start has not finished creating (no table yet): read as empty.
+    bool unfinished_ = false;
+    bool repaired_ = false;
     sqlite3_stmt* insert_ = nullptr;
     std::unique_ptr<WalCheckpointer> checkpointer_;  // only for a writer in WAL mode
     mutable std::mutex mutex_;

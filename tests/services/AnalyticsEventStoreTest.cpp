@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "support/StoreDamage.h"
 #include "support/TempDirectory.h"
 
 using engine::AnalyticsEvent;
@@ -72,6 +73,83 @@ TEST(AnalyticsEventStoreTest, OpeningForReadingRefusesWhatIsNotAStore) {
     AnalyticsEventStore reader(dir / "other.sqlite",
                                AnalyticsEventStore::OpenMode::CreateIfMissing);
     EXPECT_EQ(reader.count(), 0u);
+}
+
+std::vector<AnalyticsEvent> batch(int first, int count) {
+    std::vector<AnalyticsEvent> events;
+    for (int i = first; i < first + count; ++i)
+        events.push_back(event("id" + std::to_string(i), "Level:Play:" + std::string(80, 'x')));
+    return events;
+}
+
+constexpr auto create = AnalyticsEventStore::OpenMode::CreateIfMissing;
+constexpr auto existing = AnalyticsEventStore::OpenMode::ExistingOnly;
+
+// An older log of the store copied back over it (107 events would read as 23), or another
+// store's log: kept aside by the game, read around by a reader, never replayed.
+TEST(AnalyticsEventStoreTest, AStaleLogIsNeverReplayed) {
+    for (bool own : {true, false}) {
+        SCOPED_TRACE(own ? "older log of the store" : "another store's log");
+        TempDirectory dir;
+        const auto file = dir / "events.sqlite";
+        const auto kept = dir / "stale-copy";
+        {
+            AnalyticsEventStore store(file, create);
+            ASSERT_TRUE(store.append(batch(0, 23)));
+            if (own) std::filesystem::copy_file(file.string() + "-wal", kept);
+            ASSERT_TRUE(store.append(batch(23, 84)));
+        }
+        if (!own) {
+            AnalyticsEventStore other(dir / "other.sqlite", create);
+            ASSERT_TRUE(other.append(batch(500, 5)));
+            std::filesystem::copy_file(dir / "other.sqlite-wal", kept);
+        }
+        std::filesystem::copy_file(kept, file.string() + "-wal");
+        EXPECT_EQ(AnalyticsEventStore(file, existing).count(), 107u);
+        EXPECT_TRUE(std::filesystem::exists(file.string() + "-wal")) << "a reader moves nothing";
+        AnalyticsEventStore store(file, create);
+        EXPECT_EQ(store.count(), 107u);
+        EXPECT_TRUE(std::filesystem::exists(file.string() + ".stale-wal"));
+        EXPECT_TRUE(store.append(batch(200, 1)));
+    }
+}
+
+TEST(AnalyticsEventStoreTest, ABadCompanionIsMovedAsideNotTheEvents) {
+    for (const char* suffix : {"-wal", "-journal"}) {
+        for (bool fifo : {false, true}) {
+            SCOPED_TRACE(std::string(suffix) + (fifo ? " fifo" : " folder"));
+            TempDirectory dir;
+            const auto file = dir / "events.sqlite";
+            ASSERT_TRUE(AnalyticsEventStore(file, create).append(batch(0, 10)));
+            putInTheWay(file.string() + suffix, fifo);
+            EXPECT_EQ(AnalyticsEventStore(file, existing).count(), 10u);
+            AnalyticsEventStore store(file, create);
+            EXPECT_TRUE(store.append(batch(10, 1)));
+            EXPECT_EQ(store.count(), 11u);
+        }
+    }
+}
+
+// The page new events go to overwritten: every batch failed for ever. The first failing
+// batch mends the store from what can be read and is stored after all.
+TEST(AnalyticsEventStoreTest, ADamagedPageIsMendedByTheNextBatch) {
+    TempDirectory dir;
+    const auto file = dir / "events.sqlite";
+    ASSERT_TRUE(AnalyticsEventStore(file, create).append(batch(0, 400)));
+    ASSERT_NE(damageLeafPage(file, "events", true), 0);
+    {
+        AnalyticsEventStore store(file, create);
+        EXPECT_FALSE(store.repaired()) << "checked at the first open, not at every start";
+        std::string error;
+        EXPECT_TRUE(store.append(batch(400, 23), &error)) << error;
+        EXPECT_TRUE(store.repaired());
+        EXPECT_EQ(store.integrityCheck(), "ok");
+    }
+    EXPECT_TRUE(std::filesystem::exists(file.string() + ".damaged"));
+    const auto events = AnalyticsEventStore(file, existing).readAll();
+    EXPECT_GT(events.size(), 300u);
+    EXPECT_LT(events.size(), 423u);
+    EXPECT_EQ(events.back().eventId, "id422") << "the order of storing is kept";
 }
 
 }  // namespace

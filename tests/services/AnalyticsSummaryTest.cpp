@@ -1,7 +1,9 @@
 #include "services/AnalyticsSummary.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "support/TempDirectory.h"
@@ -120,6 +122,25 @@ TEST(AnalyticsSummaryTest, PrintsAStoreFileAndFailsWithoutOne) {
     EXPECT_EQ(engine::printEventsSummary(dir.path(), none), 1);
     EXPECT_TRUE(none.str().empty());
     engine::Log::setEchoToStderr(true);
+}
+
+// A start killed while it made the file leaves no table yet: that is a store with no events.
+TEST(AnalyticsSummaryTest, AStoreNotYetMadeReadsAsEmpty) {
+    TempDirectory dir;
+    const auto file = AnalyticsEventStore::fileIn(dir.path());
+    for (const char* made : {"", "PRAGMA journal_mode=WAL; PRAGMA user_version=0"}) {
+        SCOPED_TRACE(*made ? "header only" : "empty file");
+        std::filesystem::remove(file);
+        std::ofstream{file};
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db, made, nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        std::ostringstream out;
+        EXPECT_EQ(engine::printEventsSummary(file, out), 0);
+        EXPECT_EQ(out.str(),
+                  "Analytics events in " + file.string() + "\n" + AnalyticsSummary::describe({}));
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/data/WalCheckpointer.h"
 #include "engine/util/Log.h"
+#include "engine/util/RegularFile.h"
 
 namespace engine {
 namespace {
@@ -41,24 +42,13 @@ private:
     sqlite3_stmt* stmt_;
 };
 
-std::string uriPath(const std::filesystem::path& file) {
-    std::string uri = "file:";
-    for (char c : file.string()) {
-        if (c == '%') uri += "%25";
-        else if (c == '?') uri += "%3f";
-        else if (c == '#') uri += "%23";
-        else uri += c;
-    }
-    return uri;
-}
-
 // The identity written into the store the first time it is opened, read from the
 // main file alone (immutable: the write-ahead log is not replayed) or as SQLite sees
 // it with the log; empty when there is none.
 std::string storeIdentity(const std::filesystem::path& file, bool mainFileOnly) {
     sqlite3* db = nullptr;
     std::string id;
-    std::string name = mainFileOnly ? uriPath(file) + "?immutable=1" : file.string();
+    std::string name = mainFileOnly ? StoreFiles::uri(file) + "?immutable=1" : file.string();
     if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
         SQLITE_OK) {
         sqlite3_stmt* stmt = nullptr;
@@ -91,15 +81,35 @@ void setAsideForeignLog(const std::filesystem::path& file) {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(const std::filesystem::path& file) : file_(file) {
-    setAsideForeignLog(file);
+PreferenceStore::PreferenceStore(const std::filesystem::path& file) : file_(file), files_(file) {
+    if (RegularFile::kind(file) == RegularFile::Kind::Other)
+        throw PreferenceStoreError("preference file " + file.string() + " is not a regular file");
+    if (files_.logTrusted("PreferenceStore")) setAsideForeignLog(file);
+    bool unreadable = false;
+    const std::string why = openFile(unreadable);
+    if (why.empty()) {
+        if (files_.checkDue()) {
+            if (damaged()) repair();
+            files_.noteChecked();
+        }
+        return;
+    }
+    if (unreadable) throw PreferenceStoreError(why);
+    // Kept, not set aside: the save is sound, the disk only cannot take writes now.
+    Log::error("PreferenceStore: " + why + "; progress is kept in memory until it can be saved");
+    hold();
+}
+
+std::string PreferenceStore::openFile(bool& unreadable) {
+    unreadable = false;
     int rc =
-        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         sqlite3_close(db_);
         db_ = nullptr;
-        throw PreferenceStoreError("cannot open preference file " + file.string() + ": " + message);
+        unreadable = rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+        return "cannot open preference file " + file_.string() + ": " + message;
     }
     try {
         // Another process (a command-line listing, say) may hold the file briefly.
@@ -117,7 +127,7 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file) : file_(file
         // split, so without WAL every commit syncs itself as before.
         bool fresh = false;
         const bool wal = WalCheckpointer::enableWal(db_, fresh);
-        if (!wal) Log::info("PreferenceStore: " + file.string() + " keeps a rollback journal");
+        if (!wal) Log::info("PreferenceStore: " + file_.string() + " keeps a rollback journal");
         exec(
             "CREATE TABLE IF NOT EXISTS preferences ("
             " key TEXT PRIMARY KEY NOT NULL,"
@@ -131,7 +141,7 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file) : file_(file
                      nullptr, nullptr, nullptr);
         if (sqlite3_db_readonly(db_, "main") == 1) {
             writesFailing_ = true;
-            Log::error("PreferenceStore: " + file.string() +
+            Log::error("PreferenceStore: " + file_.string() +
                        " is read-only; progress will not be saved");
         }
         select_ = prepare("SELECT kind, value FROM preferences WHERE key = ?1");
@@ -139,25 +149,40 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file) : file_(file
             prepare("INSERT OR REPLACE INTO preferences (key, kind, value) VALUES (?1, ?2, ?3)");
         delete_ = prepare("DELETE FROM preferences WHERE key = ?1");
         deleteAll_ = prepare("DELETE FROM preferences");
-        if (wal) checkpointer_ = std::make_unique<WalCheckpointer>(file);
+        if (wal) {
+            files_.startLog(db_, fresh);
+            checkpointer_ = std::make_unique<WalCheckpointer>(file_);
+        }
         if (fresh) {
             WalCheckpointer::freshDone(db_);
             checkpointer_->request();
         }
-    } catch (...) {
-        for (sqlite3_stmt* stmt : {select_, upsert_, delete_, deleteAll_}) sqlite3_finalize(stmt);
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw;
+    } catch (const PreferenceStoreError& e) {
+        const int code = sqlite3_errcode(db_);
+        unreadable = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+        closeFile();
+        return e.what();
     }
+    return {};
+}
+
+void PreferenceStore::closeFile() {
+    // Its last sync first; the connection that closes last removes the log.
+    checkpointer_.reset();
+    for (sqlite3_stmt** stmt : {&select_, &upsert_, &delete_, &deleteAll_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
+    if (!db_) return;
+    sqlite3_close(db_);
+    db_ = nullptr;
+    files_.recordLog();
 }
 
 PreferenceStore::~PreferenceStore() {
     if (current() == this) setCurrent(nullptr);
-    // Its last sync first; the connection that closes last removes the log.
-    checkpointer_.reset();
-    for (sqlite3_stmt* stmt : {select_, upsert_, delete_, deleteAll_}) sqlite3_finalize(stmt);
-    sqlite3_close(db_);
+    if (held_) writeHeld(true);
+    closeFile();
 }
 
 void PreferenceStore::fail(const std::string& what) const {
@@ -181,107 +206,212 @@ sqlite3_stmt* PreferenceStore::prepare(const char* sql) {
     return stmt;
 }
 
-void PreferenceStore::runWrite(sqlite3_stmt* stmt, std::string_view key, const char* what) {
-    if (sqlite3_step(stmt) != SQLITE_DONE) {
-        Log::error("PreferenceStore: " + std::string(what) + " '" + std::string(key) +
-                   "' failed in " + file_.string() + ": " + sqlite3_errmsg(db_));
-        writesFailing_ = true;
+void PreferenceStore::hold() {
+    held_.emplace();
+    writesFailing_ = true;
+    auto take = [this](sqlite3* db) {
+        StoreFiles::readableRows(db, "preferences", "key, kind, value", [this](sqlite3_stmt* row) {
+            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
+            if (key) (*held_)[key] = valueAt(row, 2);
+        });
+    };
+    if (db_) {
+        take(db_);
         return;
     }
+    // A full disk cannot give SQLite the shared index it reads a log through; a
+    // connection that keeps its lock reads the log with an index in memory instead.
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec)) return;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK)
+        take(db);
+    sqlite3_close(db);
+}
+
+bool PreferenceStore::writeHeld(bool now) {
+    const auto time = std::chrono::steady_clock::now();
+    // A full disk fails each attempt; a write a frame would not find the space any sooner.
+    if (!now && time < nextAttempt_) return false;
+    nextAttempt_ = time + std::chrono::seconds(1);
+    if (!db_) {
+        bool unreadable = false;
+        if (!openFile(unreadable).empty()) return false;
+    }
+    bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE; DELETE FROM preferences", nullptr, nullptr,
+                           nullptr) == SQLITE_OK;
+    for (auto it = held_->begin(); ok && it != held_->end(); ++it) {
+        ok = writeToFile(it->first, it->second);
+    }
+    ok = ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    held_.reset();
     writesFailing_ = false;
+    Log::info("PreferenceStore: the progress held in memory is saved in " + file_.string());
     if (checkpointer_) checkpointer_->request();
+    return true;
+}
+
+bool PreferenceStore::damaged() {
+    if (!db_) return false;
+    const int code = sqlite3_errcode(db_);
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || !StoreFiles::sound(db_);
+}
+
+void PreferenceStore::repair() {
+    // Once a run: a fresh store that fails again is a disk fault, not damage to mend.
+    if (repairTried_) return;
+    repairTried_ = true;
+    closeFile();
+    const auto copied = files_.repair("PreferenceStore", {{"preferences", "key, kind, value"}},
+                                      [this]() -> sqlite3* {
+                                          bool unreadable = false;
+                                          return openFile(unreadable).empty() ? db_ : nullptr;
+                                      });
+    repaired_ = true;
+    if (!copied) hold();
 }
 
 void PreferenceStore::waitDurable() {
     if (checkpointer_) checkpointer_->waitIdle();
 }
 
-int PreferenceStore::getInt(std::string_view key, int defaultValue) const {
+std::optional<PreferenceStore::Value> PreferenceStore::lookup(std::string_view key) const {
     std::lock_guard lock(mutex_);
+    if (held_) {
+        auto it = held_->find(key);
+        if (it == held_->end()) return std::nullopt;
+        return it->second;
+    }
+    if (!select_) return std::nullopt;
     StatementUse use(select_);
     use.bindText(1, key);
-    if (use.step() != SQLITE_ROW) return defaultValue;
-    if (sqlite3_column_int(select_, 0) != static_cast<int>(Kind::Int)) return defaultValue;
-    if (sqlite3_column_type(select_, 1) != SQLITE_INTEGER) return defaultValue;
-    sqlite3_int64 value = sqlite3_column_int64(select_, 1);
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+    if (use.step() != SQLITE_ROW) return std::nullopt;
+    return valueAt(select_, 0);
+}
+
+PreferenceStore::Value PreferenceStore::valueAt(sqlite3_stmt* stmt, int kindColumn) {
+    const int column = kindColumn + 1;
+    Value value;
+    value.kind = static_cast<Kind>(sqlite3_column_int(stmt, kindColumn));
+    value.type = sqlite3_column_type(stmt, column);
+    value.number = sqlite3_column_int64(stmt, column);
+    value.real = sqlite3_column_double(stmt, column);
+    if (value.type == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        if (text)
+            value.text.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+    }
+    return value;
+}
+
+bool PreferenceStore::writeToFile(std::optional<std::string_view> key,
+                                  const std::optional<Value>& value) {
+    if (!db_) return false;
+    sqlite3_stmt* stmt = !key ? deleteAll_ : value ? upsert_ : delete_;
+    StatementUse use(stmt);
+    if (key) use.bindText(1, *key);
+    if (value) {
+        use.bindInt(2, static_cast<int>(value->kind));
+        if (value->type == SQLITE_INTEGER)
+            use.bindInt(3, value->number);
+        else if (value->type == SQLITE_FLOAT)
+            use.bindDouble(3, value->real);
+        else if (value->type != SQLITE_NULL)
+            use.bindText(3, value->text);
+    }
+    return use.step() == SQLITE_DONE;
+}
+
+void PreferenceStore::write(std::optional<std::string_view> key, const std::optional<Value>& value,
+                            const char* what) {
+    std::lock_guard lock(mutex_);
+    auto keep = [&] {
+        if (!key) held_->clear();
+        else if (value) (*held_)[std::string(*key)] = *value;
+        else if (auto it = held_->find(*key); it != held_->end()) held_->erase(it);
+    };
+    if (held_) {
+        keep();
+        writeHeld(false);
+        return;
+    }
+    if (writeToFile(key, value)) {
+        writesFailing_ = false;
+        if (checkpointer_) checkpointer_->request();
+        return;
+    }
+    Log::error("PreferenceStore: " + std::string(what) + " '" + std::string(key.value_or("*")) +
+               "' failed in " + file_.string() + ": " + (db_ ? sqlite3_errmsg(db_) : "closed"));
+    if (damaged()) {
+        repair();
+        if (!held_ && writeToFile(key, value)) {
+            if (checkpointer_) checkpointer_->request();
+            return;
+        }
+    }
+    if (!held_) hold();
+    keep();
+}
+
+int PreferenceStore::getInt(std::string_view key, int defaultValue) const {
+    const auto value = lookup(key);
+    if (!value || value->kind != Kind::Int || value->type != SQLITE_INTEGER) return defaultValue;
+    if (value->number < std::numeric_limits<int>::min() ||
+        value->number > std::numeric_limits<int>::max())
         return defaultValue;
-    return static_cast<int>(value);
+    return static_cast<int>(value->number);
 }
 
 void PreferenceStore::setInt(std::string_view key, int value) {
-    std::lock_guard lock(mutex_);
-    StatementUse use(upsert_);
-    use.bindText(1, key);
-    use.bindInt(2, static_cast<int>(Kind::Int));
-    use.bindInt(3, value);
-    runWrite(upsert_, key, "saving");
+    write(key, Value{Kind::Int, SQLITE_INTEGER, value, 0, {}}, "saving");
 }
 
 float PreferenceStore::getFloat(std::string_view key, float defaultValue) const {
-    std::lock_guard lock(mutex_);
-    StatementUse use(select_);
-    use.bindText(1, key);
-    if (use.step() != SQLITE_ROW) return defaultValue;
-    if (sqlite3_column_int(select_, 0) != static_cast<int>(Kind::Float)) return defaultValue;
-    int type = sqlite3_column_type(select_, 1);
-    if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return defaultValue;
-    return static_cast<float>(sqlite3_column_double(select_, 1));
+    const auto value = lookup(key);
+    if (!value || value->kind != Kind::Float) return defaultValue;
+    if (value->type != SQLITE_FLOAT && value->type != SQLITE_INTEGER) return defaultValue;
+    return static_cast<float>(value->type == SQLITE_FLOAT ? value->real
+                                                          : static_cast<double>(value->number));
 }
 
 void PreferenceStore::setFloat(std::string_view key, float value) {
-    std::lock_guard lock(mutex_);
-    StatementUse use(upsert_);
-    use.bindText(1, key);
-    use.bindInt(2, static_cast<int>(Kind::Float));
     // float -> double -> float is exact, so the value reads back unchanged.
-    use.bindDouble(3, static_cast<double>(value));
-    runWrite(upsert_, key, "saving");
+    write(key, Value{Kind::Float, SQLITE_FLOAT, 0, static_cast<double>(value), {}}, "saving");
 }
 
 std::string PreferenceStore::getString(std::string_view key, std::string_view defaultValue) const {
-    std::lock_guard lock(mutex_);
-    StatementUse use(select_);
-    use.bindText(1, key);
-    if (use.step() != SQLITE_ROW) return std::string(defaultValue);
-    if (sqlite3_column_int(select_, 0) != static_cast<int>(Kind::String))
+    const auto value = lookup(key);
+    if (!value || value->kind != Kind::String || value->type != SQLITE_TEXT)
         return std::string(defaultValue);
-    if (sqlite3_column_type(select_, 1) != SQLITE_TEXT) return std::string(defaultValue);
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 1));
-    int size = sqlite3_column_bytes(select_, 1);
-    return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+    return value->text;
 }
 
 void PreferenceStore::setString(std::string_view key, std::string_view value) {
-    std::lock_guard lock(mutex_);
-    StatementUse use(upsert_);
-    use.bindText(1, key);
-    use.bindInt(2, static_cast<int>(Kind::String));
-    use.bindText(3, value);
-    runWrite(upsert_, key, "saving");
+    write(key, Value{Kind::String, SQLITE_TEXT, 0, 0, std::string(value)}, "saving");
 }
 
 bool PreferenceStore::hasKey(std::string_view key) const {
-    std::lock_guard lock(mutex_);
-    StatementUse use(select_);
-    use.bindText(1, key);
-    return use.step() == SQLITE_ROW;
+    return lookup(key).has_value();
 }
 
 void PreferenceStore::deleteKey(std::string_view key) {
-    std::lock_guard lock(mutex_);
-    StatementUse use(delete_);
-    use.bindText(1, key);
-    runWrite(delete_, key, "deleting");
+    write(key, std::nullopt, "deleting");
 }
 
 void PreferenceStore::deleteAll() {
-    std::lock_guard lock(mutex_);
-    StatementUse use(deleteAll_);
-    runWrite(deleteAll_, "*", "deleting");
+    write(std::nullopt, std::nullopt, "deleting");
 }
 
 void PreferenceStore::flushBeforeClose() {
+    {
+        std::lock_guard lock(mutex_);
+        if (held_) writeHeld(true);
+    }
     if (checkpointer_)
         checkpointer_->requestLast();
     else
@@ -289,12 +419,17 @@ void PreferenceStore::flushBeforeClose() {
 }
 
 void PreferenceStore::flush() {
+    {
+        std::lock_guard lock(mutex_);
+        if (held_ && !writeHeld(true)) return;
+    }
     if (checkpointer_) {
         // The fold and its syncs run on the checkpointer's thread, not in the caller's frame.
         checkpointer_->request();
         return;
     }
     std::lock_guard lock(mutex_);
+    if (!db_) return;
     if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) !=
         SQLITE_OK) {
         // Busy readers only delay the fold; the committed data is safe in the log.

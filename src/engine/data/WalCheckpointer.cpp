@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/data/StoreFiles.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -97,6 +98,9 @@ bool WalCheckpointer::enableWal(sqlite3* db, bool& fresh) {
         return false;
     }
     if (!fresh) sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    // Folds are this thread's alone: then the log starts over only after one of them, and
+    // the header it gets is noted before the next fold could start it over again.
+    sqlite3_wal_autocheckpoint(db, 0);
     return true;
 }
 
@@ -117,17 +121,23 @@ bool WalCheckpointer::open() {
     return true;
 }
 
-void WalCheckpointer::startNewLog() {
+bool WalCheckpointer::startLog(sqlite3* db) {
     // Writing a header value back unchanged is the smallest write there is; being
     // the first write after a complete fold, it starts the new log and syncs its header.
     sqlite3_stmt* read = nullptr;
     int version = 0;
-    if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &read, nullptr) == SQLITE_OK &&
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &read, nullptr) == SQLITE_OK &&
         sqlite3_step(read) == SQLITE_ROW)
         version = sqlite3_column_int(read, 0);
     sqlite3_finalize(read);
     const std::string write = "PRAGMA user_version=" + std::to_string(version);
-    sqlite3_exec(db_, write.c_str(), nullptr, nullptr, nullptr);
+    return sqlite3_exec(db, write.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void WalCheckpointer::startNewLog() {
+    startLog(db_);
+    // The new log's header, so that the next start knows it from a stale one.
+    StoreFiles(file_).recordLog();
 }
 
 bool WalCheckpointer::checkpoint(bool last) {

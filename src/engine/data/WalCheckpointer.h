@@ -48,6 +48,8 @@ public:
     // the start of the game.
     static bool enableWal(sqlite3* db, bool& fresh);
     static void freshDone(sqlite3* db);
+    // Makes the connection's log start (or start over) by the smallest write there is.
+    static bool startLog(sqlite3* db);
 
 private:
     void run();

@@ -68,6 +68,11 @@ bool PreferenceHandler::savesFailing() {
     return store && store->writesFailing();
 }
 
+bool PreferenceHandler::saveRepaired() {
+    PreferenceStore* store = PreferenceStore::current();
+    return store && store->repaired();
+}
+
 int PreferenceHandler::currentLevel() {
     return readInRange("Level", 1, 1, kMaxLevel);
 }

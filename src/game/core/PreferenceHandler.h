@@ -29,8 +29,10 @@ public:
     static bool removeAds();
 
     // True while the store refuses writes (a full or read-only disk): progress made
-    // now is not kept.
+    // now is held in memory only, and lost if the game ends before the disk takes it.
     static bool savesFailing();
+    // True once this run found the save damaged and mended it from what could be read.
+    static bool saveRepaired();
 
     // "Sound" and "Music" (default on).
     static bool IsSoundOn();

@@ -23,10 +23,11 @@ void SaveTroubleNotice::onDestroyed() {
 }
 
 engine::Routine SaveTroubleNotice::Watch() {
-    co_await engine::WaitUntil{[] { return PreferenceHandler::savesFailing(); }};
+    co_await engine::WaitUntil{
+        [] { return PreferenceHandler::savesFailing() || PreferenceHandler::saveRepaired(); }};
     shown_ = true;
     if (message) {
-        message->SetText(kMessage);
+        message->SetText(PreferenceHandler::savesFailing() ? kMessage : kRepairedMessage);
         message->object().setActive(true);
     }
     co_await engine::WaitRealSeconds{showSeconds};

@@ -11,13 +11,16 @@ namespace engine {
 class Text;
 }  // namespace engine
 
-// Tells the player, once a run, that progress is not being kept: a full or read-only
-// disk would otherwise lose their coins and levels without a word. Lives with the
-// services, so it shows over whatever screen is up.
+// Tells the player, once a run, that progress is not being kept (a full or read-only
+// disk would otherwise lose their coins and levels without a word), or that a damaged
+// save was mended with some of it lost. Lives with the services, so it shows over
+// whatever screen is up.
 class SaveTroubleNotice : public engine::Component, public Singleton<SaveTroubleNotice> {
 public:
     static constexpr const char* kMessage =
         "Your progress can't be saved right now. Free some space on your device.";
+    static constexpr const char* kRepairedMessage =
+        "Part of your saved progress was damaged. Everything that could be read is kept.";
 
     // The line shown; its object stays inactive until it is needed.
     engine::Ref<engine::Text> message;

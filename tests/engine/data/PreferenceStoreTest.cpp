@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "support/StoreDamage.h"
 #include "support/TempDirectory.h"
 #include "engine/util/Log.h"
 
@@ -116,8 +117,7 @@ TEST_F(PreferenceStoreTest, FlushLeavesEverythingInTheMainFile) {
 TEST_F(PreferenceStoreTest, UnusableFilesThrowNamingTheFile) {
     std::filesystem::path garbage = dir_ / "garbage.sqlite";
     std::ofstream(garbage) << "this is not a database, just some text that is long enough.......";
-    std::filesystem::path missingDir = dir_ / "no" / "such" / "prefs.sqlite";
-    for (const auto& path : {garbage, missingDir, dir_.path()}) {
+    for (const auto& path : {garbage, dir_.path()}) {
         try {
             PreferenceStore store(path);
             ADD_FAILURE() << "opened " << path;
@@ -127,27 +127,143 @@ TEST_F(PreferenceStoreTest, UnusableFilesThrowNamingTheFile) {
     }
 }
 
-// A write-ahead log copied in from another database would replace the save when replayed.
-TEST_F(PreferenceStoreTest, AStaleLogFromAnotherDatabaseIsKeptAsideAndTheSaveSurvives) {
-    {
-        PreferenceStore save(file());
-        save.setInt("Coins", 270);
-        save.flush();
-    }
-    std::filesystem::path other = dir_ / "other.sqlite";
-    {
-        PreferenceStore foreign(other);
-        for (int i = 0; i < 50; ++i) foreign.setInt("Key" + std::to_string(i), i);
-        foreign.setInt("Coins", 5);
-        std::filesystem::copy_file(other.string() + "-wal", file().string() + "-wal",
+// A log replayed over the save would replace it: one copied in from another store (fresh,
+// or established so that its log holds only preference pages), or an older one of its own.
+TEST_F(PreferenceStoreTest, AStaleLogIsKeptAsideAndTheSaveSurvives) {
+    enum class Source { FreshStore, EstablishedStore, OlderOwnLog };
+    for (Source source : {Source::FreshStore, Source::EstablishedStore, Source::OlderOwnLog}) {
+        SCOPED_TRACE(static_cast<int>(source));
+        TempDirectory dir;
+        const auto save = dir / "prefs.sqlite";
+        const auto kept = dir / "stale-copy";
+        auto copyLog = [&](const std::filesystem::path& from) {
+            std::filesystem::copy_file(from.string() + "-wal", kept);
+        };
+        if (source == Source::OlderOwnLog) {
+            PreferenceStore store(save);
+            store.setInt("Level", 1);
+            store.setInt("Coins", 0);
+            copyLog(save);
+            store.setInt("Level", 2);
+            store.setInt("Coins", 20);
+        } else {
+            {
+                PreferenceStore store(save);
+                store.setInt("Level", 2);
+                store.setInt("Coins", 20);
+            }
+            const auto other = dir / "other.sqlite";
+            if (source == Source::EstablishedStore) PreferenceStore(other).setInt("Level", 9);
+            PreferenceStore foreign(other);
+            for (int i = 0; i < 50; ++i) foreign.setInt("Key" + std::to_string(i), i);
+            foreign.setInt("Level", 7);
+            foreign.setInt("Coins", 5);
+            copyLog(other);
+        }
+        std::filesystem::copy_file(kept, save.string() + "-wal",
                                    std::filesystem::copy_options::overwrite_existing);
+        PreferenceStore reopened(save);
+        EXPECT_EQ(reopened.getInt("Level", 0), 2);
+        EXPECT_EQ(reopened.getInt("Coins", 0), 20);
+        EXPECT_FALSE(reopened.hasKey("Key1"));
+        EXPECT_TRUE(std::filesystem::exists(save.string() + ".stale-wal"));
+        // The store's own log is replayed as ever.
+        reopened.setInt("Coins", 520);
     }
-    PreferenceStore reopened(file());
-    EXPECT_EQ(reopened.getInt("Coins", 0), 270);
-    EXPECT_FALSE(reopened.hasKey("Key1"));
-    EXPECT_TRUE(std::filesystem::exists(file().string() + ".unreadable-wal"));
-    // The store's own log, left by a crash, is still replayed.
-    reopened.setInt("Coins", 520);
+}
+
+// A folder or FIFO where SQLite keeps its log or journal: the companion goes, the save stays.
+TEST_F(PreferenceStoreTest, ABadCompanionIsMovedAsideNotTheSave) {
+    for (const char* suffix : {"-wal", "-journal", "-shm"}) {
+        for (bool fifo : {false, true}) {
+            SCOPED_TRACE(std::string(suffix) + (fifo ? " fifo" : " folder"));
+            TempDirectory dir;
+            const auto save = dir / "prefs.sqlite";
+            PreferenceStore(save).setInt("Coins", 20);
+            const std::filesystem::path companion = save.string() + suffix;
+            putInTheWay(companion, fifo);
+            {
+                PreferenceStore store(save);
+                EXPECT_EQ(store.getInt("Coins", 0), 20);
+                store.setInt("Level", 2);
+                EXPECT_FALSE(store.writesFailing());
+            }
+            EXPECT_TRUE(std::filesystem::exists(companion.string() + ".unreadable"));
+            PreferenceStore reopened(save);
+            EXPECT_EQ(reopened.getInt("Coins", 0), 20);
+            EXPECT_EQ(reopened.getInt("Level", 0), 2);
+        }
+    }
+}
+
+// A full disk is no damage: the save is kept, play goes on in memory, and what was saved
+// meanwhile reaches the file once there is space again. Also for a store never written.
+TEST_F(PreferenceStoreTest, AFullDiskHoldsProgressInMemoryUntilThereIsSpace) {
+    for (bool existing : {true, false}) {
+        SCOPED_TRACE(existing ? "existing save" : "fresh data directory");
+        SmallDisk disk;
+        if (!disk.ok()) GTEST_SKIP() << disk.why();
+        const auto save = disk.path() / "prefs.sqlite";
+        if (existing) {
+            PreferenceStore store(save);
+            store.setInt("Level", 2);
+            store.setInt("Coins", 20);
+        }
+        disk.fill();
+        {
+            PreferenceStore store(save);
+            EXPECT_TRUE(store.writesFailing());
+            EXPECT_EQ(store.getInt("Level", 1), existing ? 2 : 1);
+            store.setInt("Coins", 30);
+            EXPECT_EQ(store.getInt("Coins", 0), 30);
+            EXPECT_TRUE(store.writesFailing());
+            disk.free();
+            store.setInt("Level", 3);
+            store.flush();
+            EXPECT_FALSE(store.writesFailing());
+        }
+        EXPECT_FALSE(std::filesystem::exists(save.string() + ".unreadable"));
+        PreferenceStore reopened(save);
+        EXPECT_EQ(reopened.getInt("Level", 0), 3);
+        EXPECT_EQ(reopened.getInt("Coins", 0), 30);
+    }
+}
+
+// One page of the save overwritten: found when a write fails (or by the weekly check at
+// open), what can be read goes into a fresh store, the damaged file is kept aside.
+TEST_F(PreferenceStoreTest, ADamagedPageIsRepairedKeepingWhatCanBeRead) {
+    for (bool checkedLately : {true, false}) {
+        SCOPED_TRACE(checkedLately ? "found by a write" : "found by the check at open");
+        TempDirectory dir;
+        const auto save = dir / "prefs.sqlite";
+        const int keys = 400;
+        {
+            PreferenceStore store(save);
+            store.setInt("Level", 2);
+            store.setInt("Coins", 20);
+            for (int i = 0; i < keys; ++i)
+                store.setString("Note" + std::to_string(i), std::string(60, 'a' + i % 26));
+        }
+        if (!checkedLately) std::filesystem::remove(save.string() + ".log-record");
+        ASSERT_NE(damageLeafPage(save, "preferences"), 0);
+        {
+            PreferenceStore store(save);
+            for (int i = 0; i < keys && !store.repaired(); ++i)
+                store.setString("Note" + std::to_string(i), "changed");
+            EXPECT_TRUE(store.repaired());
+            EXPECT_FALSE(store.writesFailing());
+            store.setInt("Coins", 40);
+        }
+        EXPECT_TRUE(std::filesystem::exists(save.string() + ".damaged"));
+        PreferenceStore reopened(save);
+        EXPECT_FALSE(reopened.repaired());
+        EXPECT_EQ(reopened.getInt("Level", 0), 2);
+        EXPECT_EQ(reopened.getInt("Coins", 0), 40);
+        int readable = 0;
+        for (int i = 0; i < keys; ++i) readable += reopened.hasKey("Note" + std::to_string(i));
+        EXPECT_GT(readable, keys * 3 / 4);
+        EXPECT_LT(readable, keys);
+    }
 }
 
 TEST_F(PreferenceStoreTest, CurrentIsClearedWhenItsStoreCloses) {

@@ -5,6 +5,7 @@
 
 #include "PopupFlowRig.h"
 #include "game/core/Utilities.h"
+#include "support/StoreDamage.h"
 
 namespace {
 
@@ -46,6 +47,40 @@ TEST(SaveTroubleNoticeTest, ToldOnceWhenProgressStopsBeingSaved) {
     Utilities::AddCoins(10);
     rig.run(1.0);
     EXPECT_FALSE(line.activeInHierarchy());
+}
+
+// A save found damaged at start and mended: said once, in its own words.
+TEST(SaveTroubleNoticeTest, ToldOnceWhenADamagedSaveIsMended) {
+    PopupFlowRig rig;
+    TempDirectory dir;
+    const auto file = dir / "prefs.sqlite";
+    {
+        engine::PreferenceStore store(file);
+        for (int i = 0; i < 300; ++i)
+            store.setString("Note" + std::to_string(i), std::string(60, 'n'));
+    }
+    // No record of an earlier check: this start checks every page.
+    std::filesystem::remove(file.string() + ".log-record");
+    ASSERT_NE(damageLeafPage(file, "preferences"), 0);
+    engine::PreferenceStore* before = engine::PreferenceStore::current();
+    engine::PreferenceStore mended(file);
+    engine::PreferenceStore::setCurrent(&mended);
+
+    engine::Object* root = rig.engine().instantiate("Prefabs/Services/SaveTroubleNotice");
+    ASSERT_NE(root, nullptr);
+    auto* notice = root->getComponent<SaveTroubleNotice>();
+    engine::Object& line = notice->message->object();
+    EXPECT_TRUE(mended.repaired());
+    rig.run(0.5);
+    EXPECT_TRUE(line.activeInHierarchy());
+    EXPECT_EQ(notice->message->text, SaveTroubleNotice::kRepairedMessage);
+    rig.run(notice->showSeconds + 0.5);
+    EXPECT_FALSE(line.activeInHierarchy());
+    Utilities::AddCoins(10);
+    rig.run(1.0);
+    EXPECT_FALSE(line.activeInHierarchy()) << "told once";
+    EXPECT_FALSE(PreferenceHandler::savesFailing());
+    engine::PreferenceStore::setCurrent(before);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ protected:
         o.clock = [this] { return now; };
         service = std::make_unique<engine::SimulatedSimpleNotifications>(o);
         engine::Services::setSimpleNotifications(service.get());
+        store.reset();  // the last start's game has ended before this one opens the save
         store = std::make_unique<engine::PreferenceStore>(dir.path() / "prefs.sqlite");
         engine::PreferenceStore::setCurrent(store.get());
         engine::Engine game;
