@@ -37,6 +37,12 @@ std::unique_ptr<engine::PreferenceStore> openPrefs(const fs::path& file, std::st
     }
 }
 
+engine::SimulatedBillingOptions billingOptions(const engine::Settings& settings) {
+    if (!settings.has("/billing")) return {};
+    return engine::SimulatedBillingOptions::fromJson(settings.section("/billing"),
+                                                     settings.source(), "/billing");
+}
+
 }  // namespace
 
 std::string GameServices::checkSettings(const engine::Settings& settings) {
@@ -44,6 +50,7 @@ std::string GameServices::checkSettings(const engine::Settings& settings) {
         if (settings.has("/ads/simulation"))
             engine::SimulatedAdsSettings::fromJson(settings.section("/ads/simulation"),
                                                    settings.source(), "/ads/simulation");
+        billingOptions(settings);
     } catch (const engine::SettingsError& e) {
         return e.what();
     }
@@ -154,6 +161,17 @@ std::unique_ptr<GameServices> GameServices::start(const GameOptions& o, std::str
     co.offline = ao.offline;
     s->consent_ = std::make_unique<engine::SimulatedConsent>(co);
     engine::Services::setConsent(s->consent_.get());
+
+    try {
+        engine::SimulatedBillingOptions bo = billingOptions(*s->settings_);
+        bo.dataDirectory = s->dataDir_;
+        bo.offline = ao.offline;
+        s->billing_ = std::make_unique<engine::SimulatedBilling>(std::move(bo));
+    } catch (const engine::SettingsError& e) {
+        error = e.what();
+        return nullptr;
+    }
+    engine::Services::setBilling(s->billing_.get());
     return s;
 }
 
@@ -161,6 +179,7 @@ GameServices::~GameServices() {
     // The save's last syncs run while the services below close.
     if (prefs_) prefs_->flushBeforeClose();
     engine::Services::clear();
+    billing_.reset();
     consent_.reset();
     simpleNotifications_.reset();
     notifications_.reset();
@@ -188,6 +207,7 @@ void GameServices::afterFrame(double realTime) {
     analytics_->poll(realTime);
     consent_->poll(realTime);
     ads_->poll(realTime);
+    billing_->poll(realTime);
     // Worker-thread callbacks land before the next frame, so runs repeat.
     ads_->waitForCallbacks();
     consent_->waitForCallbacks();
