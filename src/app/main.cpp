@@ -11,6 +11,7 @@
 #include "app/AdScriptCommands.h"
 #include "app/ConsentFormInput.h"
 #include "app/ConsentScriptCommands.h"
+#include "app/StoreScriptCommands.h"
 #include "app/DataValidator.h"
 #include "app/FirstScene.h"
 #include "app/GameServices.h"
@@ -150,6 +151,7 @@ int play(GameOptions game, const PlayOptions& p) {
         addPointerScriptCommands(*script, &systems.input());
         addAdScriptCommands(*script, &services->ads());
         addConsentScriptCommands(*script, &services->consent());
+        addStoreScriptCommands(*script, &services->billing());
         // Every unknown verb and malformed line, before the run starts.
         if (!script->check(error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
@@ -594,6 +596,7 @@ int main(int argc, char** argv) {
         addPointerScriptCommands(*runner, nullptr);
         addAdScriptCommands(*runner, nullptr);
         addConsentScriptCommands(*runner, nullptr);
+        addStoreScriptCommands(*runner, nullptr);
         std::cout << runner->verbList();
         return 0;
     }

@@ -24,7 +24,7 @@ PH_COMPONENT(StyleShopPopup) {
 
 namespace {
 
-constexpr int kTiles = 6;
+constexpr int kTiles = 8;
 const engine::Color kBuy{0.25f, 0.64f, 0.30f, 1}, kRefused{0.84f, 0.27f, 0.27f, 1},
     kDone{0.55f, 0.55f, 0.55f, 1};
 

@@ -8,12 +8,12 @@
 #include "game/menus/PopupBase.h"
 #include "game/store/StyleCatalog.h"
 
-// The style shop (CUSTOMIZATION): a tab for Milo, Pia and the house; six tiles, each showing
-// its style on the wearer; a large preview, which the menu's own figures follow while the shop
+// The style shop (CUSTOMIZATION): a tab for Milo, Pia and the house; a tile for each style,
+// showing it on the wearer; a large preview, which the menu's own figures follow while the shop
 // is open; one button that buys, wears or says what is missing. A purchase the balance cannot
 // pay is refused on the button and the line above it, in red.
 //
-// `tiles` holds Tile0..Tile5, each with Boy and Girl figures, a House picture (Roof, Walls,
+// `tiles` holds Tile0..Tile7, each with Boy and Girl figures, a House picture (Roof, Walls,
 // Wallpaper), Name, Price and Selected; `preview` holds Boy, Girl and House the same way.
 class StyleShopPopup : public PopupBase {
 public:
