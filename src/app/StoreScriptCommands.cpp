@@ -4,6 +4,8 @@
 
 #include "app/ScriptRunner.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/draw/Drawable.h"
 #include "game/menus/StyleShopPopup.h"
 #include "game/store/InAppStore.h"
 #include "game/store/StyleCatalog.h"
@@ -24,6 +26,24 @@ std::string knownId(const std::vector<std::string>& a) {
     return StyleCatalog::find(a[0]) || InAppStore::offer(a[0])
                ? ""
                : "unknown style or store offer '" + a[0] + "'";
+}
+
+// What the figure is drawn in differs from the style, slot by slot; empty when it wears it.
+std::string wearingDifference(const engine::Drawable& figure, const Style& s) {
+    const std::pair<std::string_view, const char*> slots[] = {
+        {engine::Drawable::kWornHair, s.hair},     {engine::Drawable::kWornTop, s.top},
+        {engine::Drawable::kWornBottom, s.bottom}, {engine::Drawable::kWornShoes, s.shoes},
+        {engine::Drawable::kWornAccent, s.accent},
+    };
+    const engine::Color own{0, 0, 0, 0};
+    for (const auto& [slot, hex] : slots) {
+        const engine::Color want = *hex ? *engine::Color::parse(hex) : own;
+        const engine::Color got = figure.materialColor(slot, own);
+        if (!(got == want))
+            return std::string(slot) + " is " + (got.a > 0 ? got.toHex() : "its own") +
+                   ", not " + (*hex ? hex : "its own");
+    }
+    return {};
 }
 
 }  // namespace
@@ -94,6 +114,22 @@ void addStoreScriptCommands(ScriptRunner& runner, engine::SimulatedBilling* bill
          },
          [](const std::vector<std::string>& a) -> std::string {
              return a.empty() || ScriptRunner::duration(a[0]) ? "" : "usage: wait-store [TIMEOUT]";
+         }},
+        {"assert-wearing", "assert-wearing PATH STYLE",
+         "the figure at PATH is drawn in a child's style", 2, 2,
+         [](Context& c) {
+             engine::Object* o = c.engine.find(c.step.args[0]);
+             auto* figure = o ? o->getComponent<engine::Drawable>() : nullptr;
+             if (!figure) return c.fail("no figure at " + c.step.args[0]);
+             const std::string diff = wearingDifference(*figure, *StyleCatalog::find(c.step.args[1]));
+             if (!diff.empty()) return c.fail(c.step.args[0] + ": " + diff);
+             return Outcome::Next;
+         },
+         [](const std::vector<std::string>& a) -> std::string {
+             const Style* s = StyleCatalog::find(a[1]);
+             return s && s->wearer != StyleWearerKind::House
+                        ? ""
+                        : "unknown style of Milo or Pia '" + a[1] + "'";
          }},
         {"assert-owned", "assert-owned ID true|false", "", 2, 2,
          [](Context& c) {

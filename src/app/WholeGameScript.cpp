@@ -1,5 +1,7 @@
 #include "app/WholeGameScript.h"
 
+#include "game/store/StyleCatalog.h"
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -108,6 +110,29 @@ void WholeGameScript::writeTileChecks(int savedLevel, std::ostream& out) {
     }
 }
 
+// The run's coins buy Milo's cheapest style in the shop, and the next level shows him in it.
+static void writeStyleBought(int coins, std::ostream& out) {
+    const Style* style = StyleCatalog::of(StyleWearerKind::Milo).at(1);
+    out << "\n# The run's coins buy a style; the next level dresses Milo in it.\n"
+           "tap Canvas/BottomBar/CustomizationButton\n"
+           "wait-active StyleShopPopup 5\n"
+           "wait-frames 2\n"
+           "tap StyleShopPopup/Tiles/Tile1\n"
+           "wait-frames 2\n"
+           "tap StyleShopPopup/Action\n"
+           "wait-frames 2\n"
+        << "assert-owned " << style->id << " true\n"
+        << "assert-pref int Coins " << coins - style->price << "\n"
+        << "tap StyleShopPopup/Close\n"
+           "wait-state MAINMENU 5\n"
+           "tap Canvas/BottomBar/PlayButton\n"
+           "wait-state GAMEPLAY 20\n"
+           "wait-ad-gone 10\n"
+           "wait-active LevelCanvas/Overlay 10\n"
+           "wait-inactive LevelCanvas/Overlay 5\n"
+        << "assert-wearing Characters/Milo " << style->id << "\n";
+}
+
 bool WholeGameScript::write(const fs::path& dataRoot, std::ostream& out, std::string& error) {
     const auto all = levels(dataRoot, error);
     if (all.empty()) return false;
@@ -184,5 +209,6 @@ bool WholeGameScript::write(const fs::path& dataRoot, std::ostream& out, std::st
     openLevelSelection(out);
     writeTileChecks(last + 1, out);
     closeLevelSelection(out);
+    writeStyleBought(coins + Utilities::Default::coinsOnWelcomeBack, out);
     return true;
 }
