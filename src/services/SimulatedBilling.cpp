@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "engine/data/Settings.h"
@@ -215,7 +216,6 @@ void SimulatedBilling::launchPurchase(const std::string& productId) {
     for (const Purchase& owned : select("WHERE productId = ?1", productId))
         if (!p->consumable || !owned.acknowledged)
             return notify(BillingResponse::ItemAlreadyOwned, {});
-    sheetOpen_ = true;
     switch (outcome) {
         case O::Cancelled:
             return notify(BillingResponse::UserCancelled, {});
@@ -294,7 +294,6 @@ void SimulatedBilling::poll(double realTimeSeconds) {
     for (std::size_t i = 0; i < due && !answers_.empty() && answers_.front().at <= now_; ++i) {
         auto answer = std::move(answers_.front());
         answers_.pop_front();
-        sheetOpen_ = false;
         answer.deliver();
     }
 }

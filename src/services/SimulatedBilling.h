@@ -65,7 +65,6 @@ public:
     int completePending();
     // What the record holds, oldest first.
     std::vector<Purchase> record() const;
-    bool sheetOpen() const { return sheetOpen_; }
 
 private:
     struct Answer {
@@ -90,7 +89,6 @@ private:
     };
     std::vector<PendingClear> clears_;
     double now_ = 0;
-    bool sheetOpen_ = false;
 };
 
 }  // namespace engine
