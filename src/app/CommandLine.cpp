@@ -11,6 +11,7 @@
 
 #include "app/AdScriptCommands.h"
 #include "app/ConsentScriptCommands.h"
+#include "app/StoreScriptCommands.h"
 #include "app/DataValidator.h"
 #include "app/HeadlessDriver.h"
 #include "app/LevelExplorer.h"
@@ -245,6 +246,7 @@ int printScriptVerbs() {
     addPointerScriptCommands(*runner, nullptr);
     addAdScriptCommands(*runner, nullptr);
     addConsentScriptCommands(*runner, nullptr);
+    addStoreScriptCommands(*runner, nullptr);
     std::cout << runner->verbList();
     return 0;
 }

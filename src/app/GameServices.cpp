@@ -38,6 +38,12 @@ std::unique_ptr<engine::PreferenceStore> openPrefs(const fs::path& file, std::st
     }
 }
 
+engine::SimulatedBillingOptions billingOptions(const engine::Settings& settings) {
+    if (!settings.has("/billing")) return {};
+    return engine::SimulatedBillingOptions::fromJson(settings.section("/billing"),
+                                                     settings.source(), "/billing");
+}
+
 }  // namespace
 
 std::string GameServices::checkSettings(const engine::Settings& settings) {
@@ -45,6 +51,7 @@ std::string GameServices::checkSettings(const engine::Settings& settings) {
         if (settings.has("/ads/simulation"))
             engine::SimulatedAdsSettings::fromJson(settings.section("/ads/simulation"),
                                                    settings.source(), "/ads/simulation");
+        billingOptions(settings);
     } catch (const engine::SettingsError& e) {
         return e.what();
     }
@@ -180,6 +187,17 @@ bool GameServices::startConsent(const GameOptions& o, std::string& error) {
     co.offline = offline_;
     consent_ = std::make_unique<engine::SimulatedConsent>(co);
     engine::Services::setConsent(consent_.get());
+
+    try {
+        engine::SimulatedBillingOptions bo = billingOptions(*settings_);
+        bo.dataDirectory = dataDir_;
+        bo.offline = offline_;
+        billing_ = std::make_unique<engine::SimulatedBilling>(std::move(bo));
+    } catch (const engine::SettingsError& e) {
+        error = e.what();
+        return false;
+    }
+    engine::Services::setBilling(billing_.get());
     return true;
 }
 
@@ -187,6 +205,7 @@ GameServices::~GameServices() {
     // The save's last syncs run while the services below close.
     if (prefs_) prefs_->flushBeforeClose();
     engine::Services::clear();
+    billing_.reset();
     consent_.reset();
     simpleNotifications_.reset();
     notifications_.reset();
@@ -214,6 +233,7 @@ void GameServices::afterFrame(double realTime) {
     analytics_->poll(realTime);
     consent_->poll(realTime);
     ads_->poll(realTime);
+    billing_->poll(realTime);
     // Worker-thread callbacks land before the next frame, so runs repeat.
     ads_->waitForCallbacks();
     consent_->waitForCallbacks();

@@ -12,6 +12,7 @@
 #include "services/SimulatedAnalytics.h"
 #include "services/SimulatedAppAnalytics.h"
 #include "services/SimulatedAttribution.h"
+#include "services/SimulatedBilling.h"
 #include "services/SimulatedConsent.h"
 #include "services/SimulatedNotifications.h"
 #include "services/SimulatedSimpleNotifications.h"
@@ -53,6 +54,7 @@ public:
     engine::SimulatedAnalytics& analytics() { return *analytics_; }
     engine::SimulatedConsent& consent() { return *consent_; }
     engine::SimulatedAds& ads() { return *ads_; }
+    engine::SimulatedBilling& billing() { return *billing_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
     // Once per frame, after the frame: the services' own clocks and queues.
@@ -78,6 +80,7 @@ private:
     std::unique_ptr<engine::SimulatedNotifications> notifications_;
     std::unique_ptr<engine::SimulatedSimpleNotifications> simpleNotifications_;
     std::unique_ptr<engine::SimulatedConsent> consent_;
+    std::unique_ptr<engine::SimulatedBilling> billing_;
     std::filesystem::path dataDir_;
     bool offline_ = false;  // no network, or none reachable
     engine::Subscription onPause_;

@@ -7,6 +7,7 @@
 
 #include "app/AdScriptCommands.h"
 #include "app/ConsentScriptCommands.h"
+#include "app/StoreScriptCommands.h"
 #include "app/HeadlessDriver.h"
 #include "app/PointerScriptCommands.h"
 #include "app/WindowModule.h"
@@ -97,6 +98,7 @@ bool PlaySession::prepareScript(std::string& error) {
     addPointerScriptCommands(*script_, &systems.input());
     addAdScriptCommands(*script_, &run_->services().ads());
     addConsentScriptCommands(*script_, &run_->services().consent());
+    addStoreScriptCommands(*script_, &run_->services().billing());
     // Every unknown verb and malformed line, before the run starts.
     return script_->check(error);
 }

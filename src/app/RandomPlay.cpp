@@ -17,6 +17,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
+#include "game/store/InAppStore.h"
+#include "game/store/StyleCatalog.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/PreferenceHandler.h"
 #include "game/core/Utilities.h"
@@ -74,13 +76,19 @@ private:
 };
 
 // What one frame may pay: the welcome gift and its double, the level's coins and the
-// meter's top-up for each multiple, the failed level's reward; two of them may land together.
+// meter's top-up for each multiple, the failed level's reward, a coin pack, a style's price;
+// two of them may land together.
 bool paidByTheRules(long long delta) {
     if (delta == 0) return true;
     std::vector<long long> amounts = {Utilities::coinsOnWelcomeBack,
                                       Utilities::coinsOnWelcomeBack * 2LL,
                                       LevelFailedPopup::kRewardCoins};
     for (int m = 1; m <= 5; ++m) amounts.push_back(Utilities::coinsOnLevelComplete * m);
+    // A coin pack bought in the store, a style bought in the shop.
+    for (const InAppStore::Offer& o : InAppStore::offers())
+        if (o.coins > 0) amounts.push_back(o.coins);
+    for (const Style& s : StyleCatalog::styles())
+        if (s.price > 0) amounts.push_back(-s.price);
     for (long long a : amounts) {
         if (delta == a) return true;
         for (long long b : amounts)

@@ -1,5 +1,7 @@
 #include "app/WholeGameScript.h"
 
+#include "game/store/StyleCatalog.h"
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -151,6 +153,29 @@ void writeLevel(const WholeGameScript::Level& l, int coins, std::ostream& out) {
         << "wait-ad-gone 10\n";
 }
 
+// The run's coins buy Milo's cheapest style in the shop, and the next level shows him in it.
+void writeStyleBought(int coins, std::ostream& out) {
+    const Style* style = StyleCatalog::of(StyleWearerKind::Milo).at(1);
+    out << "\n# The run's coins buy a style; the next level dresses Milo in it.\n"
+           "tap Canvas/BottomBar/CustomizationButton\n"
+           "wait-active StyleShopPopup 5\n"
+           "wait-frames 2\n"
+           "tap StyleShopPopup/Tiles/Tile1\n"
+           "wait-frames 2\n"
+           "tap StyleShopPopup/Action\n"
+           "wait-frames 2\n"
+        << "assert-owned " << style->id << " true\n"
+        << "assert-pref int Coins " << coins - style->price << "\n"
+        << "tap StyleShopPopup/Close\n"
+           "wait-state MAINMENU 5\n"
+           "tap Canvas/BottomBar/PlayButton\n"
+           "wait-state GAMEPLAY 20\n"
+           "wait-ad-gone 10\n"
+           "wait-active LevelCanvas/Overlay 10\n"
+           "wait-inactive LevelCanvas/Overlay 5\n"
+        << "assert-wearing Characters/Milo " << style->id << "\n";
+}
+
 void writeEnd(int firstTemplate, int coins, std::ostream& out) {
     const int last = Utilities::TOTAL_LEVELS;
     out << "\n# After the last level the game starts again from the first; the saved level stays.\n"
@@ -199,5 +224,6 @@ bool WholeGameScript::write(const fs::path& dataRoot, std::ostream& out, std::st
         writeLevel(l, coins, out);
     }
     writeEnd(all.front().templateNumber, coins, out);
+    writeStyleBought(coins + Utilities::Default::coinsOnWelcomeBack, out);
     return true;
 }

@@ -64,9 +64,13 @@ float CharacterFigure::defaultHeight(FigureStyle s) {
 
 CharacterFigure::Palette CharacterFigure::palette() const {
     Palette d = defaultPalette(style);
-    return {orDefault(skinColor, d.skin),  orDefault(hairColor, d.hair),
-            orDefault(topColor, d.top),    orDefault(bottomColor, d.bottom),
-            orDefault(shoeColor, d.shoes), orDefault(accentColor, d.accent)};
+    // A worn style's colours (material values) come over the figure's own.
+    auto pick = [this](std::string_view worn, const Color& own, const Color& base) {
+        return orDefault(materialColor(worn, {0, 0, 0, 0}), orDefault(own, base));
+    };
+    return {orDefault(skinColor, d.skin),           pick(kWornHair, hairColor, d.hair),
+            pick(kWornTop, topColor, d.top),        pick(kWornBottom, bottomColor, d.bottom),
+            pick(kWornShoes, shoeColor, d.shoes),   pick(kWornAccent, accentColor, d.accent)};
 }
 
 float CharacterFigure::resolvedHeight() const {

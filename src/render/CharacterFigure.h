@@ -16,7 +16,8 @@ namespace engine {
 // the state name of the Animator on the same object (or the state field when
 // there is none) and moves with time: limbs swing while walking, arms go up
 // on a win. It faces right or left from its object's yaw, and the camera
-// (seen from the front) when turned toward -z.
+// (seen from the front) when turned toward -z. On a UI element it stands in the element's
+// rectangle, its height filling it.
 class CharacterFigure : public Drawable {
 public:
     FigureStyle style = FigureStyle::woman;

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/draw/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "render/CharacterFigure.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
@@ -130,6 +131,8 @@ void Renderer::drawScene(Engine& engine, const Camera& camera) {
         if (!d->isActiveAndEnabled() || !camera.seesLayer(d->object().layer())) continue;
         if (auto* s = dynamic_cast<const Sprite*>(d); s && s->cleared()) continue;
         bool figure = dynamic_cast<const CharacterFigure*>(d) != nullptr;
+        // A figure on a UI element is drawn with its canvas.
+        if (figure && d->object().getComponent<RectTransform>()) continue;
         Affine2D world = flatWorld(d->object(), !figure);
         Affine2D m = toTarget * world;
         // Off-screen things cost nothing beyond this test.
@@ -277,6 +280,16 @@ void Renderer::drawCanvases(Engine& engine) {
                 params.fillClockwise = img->fillClockwise;
                 ShapeDrawer::draw(painter_, params, m);
                 ++stats_.widgets;
+            }
+            if (const auto* f = o.getComponent<CharacterFigure>(); f && f->enabled()) {
+                const UiRect& r = e.frame.rect;
+                const float h = f->resolvedHeight();
+                if (h > 0) {
+                    FigureDrawer::draw(painter_, *f,
+                                       m * Affine2D::translation({r.center().x, r.yMin}) *
+                                           Affine2D::scaling({r.height() / h, r.height() / h}));
+                    ++stats_.drawables;
+                }
             }
             const Text* text = o.getComponent<Text>();
             if (!text || !text->enabled() || text->text.empty() || !painter_.fonts().available())

@@ -9,6 +9,7 @@
 
 #include "app/AdScriptCommands.h"
 #include "app/ConsentScriptCommands.h"
+#include "app/StoreScriptCommands.h"
 #include "app/PointerScriptCommands.h"
 #include "engine/core/Engine.h"
 #include "support/TempDirectory.h"
@@ -79,6 +80,7 @@ ScriptRunner everyVerb(const std::string& text = "") {
     addPointerScriptCommands(*runner, nullptr);
     addAdScriptCommands(*runner, nullptr);
     addConsentScriptCommands(*runner, nullptr);
+    addStoreScriptCommands(*runner, nullptr);
     return std::move(*runner);
 }
 
@@ -107,6 +109,11 @@ TEST(ScriptRunner, UnknownVerbsAndMalformedLinesAreReportedBeforeTheRun) {
         {"wait-ad-showing video", "unknown advert format 'video'"},
         {"consent-manage everything", "usage: consent-manage [personalised|limited]"},
         {"ad-close now", "usage: ad-close"},
+        {"buy pia_starlight", ""},
+        {"buy gold_bars", "unknown style or store offer 'gold_bars'"},
+        {"equip no_ads", "unknown style 'no_ads'"},
+        {"store-next free", "usage: store-next purchased|cancelled|failed|pending"},
+        {"assert-owned no_ads yes", "usage: assert-owned ID true|false"},
     };
     std::string script;
     for (const Case& c : cases) script += std::string(c.line) + "\n";

@@ -83,6 +83,28 @@ TEST(ScenarioScripts, ThreeStartsOnOneDataDirectoryPlayThrough) {
         EXPECT_TRUE(fs::is_regular_file(picture) && fs::file_size(picture) > 0) << picture;
 }
 
+// The store and the style shop over two starts: refused and pending payments, "No ads", a
+// pending pack that clears while the game is closed, and styles bought with its coins.
+TEST(ScenarioScripts, TheStoreAndTheStyleShopAcrossARestart) {
+    TempDirectory dir;
+    const fs::path data = dir.path() / "data", shots = dir.path() / "shots";
+    fs::create_directories(data);
+    std::vector<fs::path> pictures;
+    for (const char* name : {"store-first-start.txt", "store-second-start.txt"}) {
+        SCOPED_TRACE(name);
+        fs::path script = localCopy(kScenarios / name, dir.path(), shots, pictures);
+        std::string out;
+        int rc = runGame("--headless --quiet --consent-region other --data-dir " + data.string() +
+                             " --script " + script.string(),
+                         out);
+        ASSERT_EQ(rc, 0) << out;
+        ASSERT_TRUE(allStepsDone(out)) << out;
+    }
+    std::string events;
+    ASSERT_EQ(runGame("events --data-dir " + data.string(), events), 0) << events;
+    EXPECT_NE(events.find(" 0 flagged"), std::string::npos) << events;
+}
+
 // The back key on every screen of a session: the menu asks to quit, before a level and after.
 TEST(ScenarioScripts, TheBackKeyOnEveryScreen) {
     TempDirectory dir;

@@ -17,7 +17,8 @@ namespace {
 // A fresh install played to the end: consent, the menu, level selection showing level 1 current
 // and the rest locked, every level won by its solution with Continue after it (saved level,
 // coins and completion records checked after each), round to level 1, and level selection
-// showing every level completed. The script is built from the data as it stands.
+// showing every level completed, then a style bought with the run's coins and worn in the next
+// level. The script is built from the data as it stands.
 TEST(WholeGameScenario, AFreshInstallPlaysEveryLevelRoundToTheFirst) {
     TempDirectory dir;
     const fs::path script = dir.path() / "whole-game.txt", data = dir.path() / "data";
@@ -40,6 +41,8 @@ TEST(WholeGameScenario, AFreshInstallPlaysEveryLevelRoundToTheFirst) {
             want.push_back(std::string(status) + ":TugTheCord:Episode1:Mission" +
                            std::to_string(level));
     want.push_back("Start:TugTheCord:Episode1:Mission1");
+    // Again from the menu, once the run's coins have bought a style.
+    want.push_back("Start:TugTheCord:Episode1:Mission1");
     engine::AnalyticsEventStore store(engine::AnalyticsEventStore::fileIn(data),
                                       engine::AnalyticsEventStore::OpenMode::ExistingOnly);
     // Interstitial shows of the 29 levels, by level: "N" while level N plays (the level
@@ -54,7 +57,7 @@ TEST(WholeGameScenario, AFreshInstallPlaysEveryLevelRoundToTheFirst) {
             std::smatch p;
             if (std::regex_match(e.identifier, p, mission))
                 phase = (p[1] == "Start" ? "" : "after ") + p[2].str();
-        } else if (got.size() < want.size() &&
+        } else if (got.size() < 2u * Utilities::TOTAL_LEVELS + 1 &&
                    (e.identifier == "Admob:iAd:ShowCall" || e.identifier == "Admob:iAdSec:ShowCall")) {
             shows.push_back(phase);
         }

@@ -114,6 +114,11 @@ TEST_F(CharacterFigureTest, StyleColoursUnlessDataSetsItsOwn) {
     EXPECT_EQ(figure->palette().accent, CharacterFigure::defaultPalette(FigureStyle::boy).accent);
     figure->accentColor = *Color::parse("#00ff00");
     EXPECT_EQ(figure->palette().accent, *Color::parse("#00ff00"));
+    // A worn style comes over both; a transparent one takes itself off again.
+    figure->setMaterialColor(Drawable::kWornAccent, *Color::parse("#0000ff"));
+    EXPECT_EQ(figure->palette().accent, *Color::parse("#0000ff"));
+    figure->setMaterialColor(Drawable::kWornAccent, {0, 0, 0, 0});
+    EXPECT_EQ(figure->palette().accent, *Color::parse("#00ff00"));
     EXPECT_EQ(figure->resolvedHeight(), CharacterFigure::defaultHeight(FigureStyle::boy));
     figure->height = 2;
     EXPECT_EQ(figure->resolvedHeight(), 2);

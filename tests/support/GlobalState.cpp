@@ -39,6 +39,8 @@
 #include "game/menus/HUD.h"
 #include "game/level/FeedbackEffects.h"
 #include "game/menus/MenusManager.h"
+#include "game/menus/StorePopup.h"
+#include "game/store/InAppStore.h"
 #include "game/menus/SaveTroubleNotice.h"
 #include "game/notifications/MobileNotificationManager.h"
 
@@ -123,6 +125,9 @@ GlobalState::Fingerprint GlobalState::fingerprint() {
 
     PH_GLOBAL(References::Instance);
     PH_GLOBAL(MenusManager::Instance);
+    PH_GLOBAL(InAppStore::Instance);
+    PH_GLOBAL(InAppStore::OnStoreChanged);
+    PH_GLOBAL(StorePopup::openAt);
     PH_GLOBAL(SoundsManager::Instance);
     PH_GLOBAL(GameStateManager::Instance);
     PH_GLOBAL(UMPConsentManager::Instance);
@@ -167,6 +172,7 @@ GlobalState::Fingerprint GlobalState::fingerprint() {
     PH_GLOBAL(engine::Services::consent());
     PH_GLOBAL(engine::Services::notifications());
     PH_GLOBAL(engine::Services::simpleNotifications());
+    PH_GLOBAL(engine::Services::billing());
     PH_GLOBAL(engine::Settings::current());
     PH_GLOBAL(engine::PreferenceStore::current());
     PH_GLOBAL(engine::MainThreadQueue::pending());
@@ -229,6 +235,9 @@ void GlobalState::resetAll() {
 
     References::Instance = nullptr;
     MenusManager::Instance = nullptr;
+    InAppStore::Instance = nullptr;
+    InAppStore::OnStoreChanged.clear();
+    StorePopup::openAt.clear();
     SoundsManager::Instance = nullptr;
     GameStateManager::Instance = nullptr;
     UMPConsentManager::Instance = nullptr;

@@ -21,6 +21,13 @@ public:
     // Squash and stretch about the object's origin: the height times this, the
     // width divided by its square root (1 draws it as it is).
     static constexpr std::string_view kStretch = "_Stretch";
+    // A character figure's worn colours (a bought style), over its own; fully transparent
+    // leaves its own.
+    static constexpr std::string_view kWornHair = "_Hair";
+    static constexpr std::string_view kWornTop = "_Top";
+    static constexpr std::string_view kWornBottom = "_Bottom";
+    static constexpr std::string_view kWornShoes = "_Shoes";
+    static constexpr std::string_view kWornAccent = "_Accent";
 
     // Drawn from low to high; equal orders by depth (farther z first).
     int sortingOrder = 0;

@@ -3,6 +3,7 @@
 namespace engine {
 
 class AdsService;
+class BillingService;
 class AnalyticsService;
 class AppAnalyticsService;
 class AttributionService;
@@ -23,6 +24,7 @@ public:
     static ConsentService* consent() { return consent_; }
     static NotificationService* notifications() { return notifications_; }
     static SimpleNotificationService* simpleNotifications() { return simpleNotifications_; }
+    static BillingService* billing() { return billing_; }
 
     static void setAds(AdsService* s) { ads_ = s; }
     static void setAnalytics(AnalyticsService* s) { analytics_ = s; }
@@ -32,6 +34,7 @@ public:
     static void setConsent(ConsentService* s) { consent_ = s; }
     static void setNotifications(NotificationService* s) { notifications_ = s; }
     static void setSimpleNotifications(SimpleNotificationService* s) { simpleNotifications_ = s; }
+    static void setBilling(BillingService* s) { billing_ = s; }
     static void clear() {
         ads_ = nullptr;
         analytics_ = nullptr;
@@ -41,6 +44,7 @@ public:
         consent_ = nullptr;
         notifications_ = nullptr;
         simpleNotifications_ = nullptr;
+        billing_ = nullptr;
     }
 
 private:
@@ -52,6 +56,7 @@ private:
     static inline ConsentService* consent_ = nullptr;
     static inline NotificationService* notifications_ = nullptr;
     static inline SimpleNotificationService* simpleNotifications_ = nullptr;
+    static inline BillingService* billing_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "game/ads/AdPacing.h"
 
 #include "game/ads/AdmobAdManager.h"
+#include "game/core/PreferenceHandler.h"
 #include "game/core/Utilities.h"
 
 float AdPacing::playSeconds() {
@@ -12,7 +13,9 @@ void AdPacing::setPlaySeconds(float seconds) {
 }
 
 AdPacing::AtLevelEnd AdPacing::atLevelEnd(const AdmobAdManager* ads) {
-    if (!Utilities::ShowIadBeforeLevelCompAndFail) return AtLevelEnd::NotOffered;
+    // A player who bought "No ads" is never offered one, whatever remote configuration says.
+    if (!Utilities::ShowIadBeforeLevelCompAndFail || PreferenceHandler::removeAds())
+        return AtLevelEnd::NotOffered;
     const bool ready = interstitialReady(ads);
     return Utilities::adInterval <= Utilities::Timer && ready ? AtLevelEnd::Show
                                                               : AtLevelEnd::NotYet;
@@ -23,5 +26,6 @@ bool AdPacing::onLeavingResult(const AdmobAdManager* ads, bool rewardedShown) {
 }
 
 bool AdPacing::interstitialReady(const AdmobAdManager* ads) {
+    if (PreferenceHandler::removeAds()) return false;
     return ads && (ads->IsInterstitialAdReady() || ads->IsSecInterstitialAdReady());
 }

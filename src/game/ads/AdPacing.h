@@ -6,7 +6,7 @@ class AdmobAdManager;
 // the interval ("AdTimer", Utilities::adInterval) and whether level ends offer one before the
 // result ("AdBeforeComp", Utilities::ShowIadBeforeLevelCompAndFail); the HUD's AdIntervalTimer
 // counts the play in between; the level asks at its end and restarts the count after the show;
-// the result and pause popups ask on the way out.
+// the result and pause popups ask on the way out. After "No ads" nothing is offered.
 class AdPacing {
 public:
     AdPacing() = delete;

@@ -25,7 +25,8 @@ std::vector<GameEventIds::Progression> GameEventIds::progressions() {
 }
 
 std::vector<std::string> GameEventIds::resourceItemTypes() {
-    return {Utilities::LevelComplete, Utilities::RewardedVid, Utilities::WelcomePopup};
+    return {Utilities::LevelComplete, Utilities::RewardedVid, Utilities::WelcomePopup,
+            StorePackItemType, StyleItemType};
 }
 
 std::vector<GameEventIds::Resource> GameEventIds::resources() {

@@ -14,6 +14,9 @@ struct GameEventIds {
 
     static constexpr const char* BusinessCurrency = "USD";
     static constexpr const char* BusinessCartType = "InAPP";
+    // Resource item types of coins bought in the store and spent in the style shop.
+    static constexpr const char* StorePackItemType = "StorePack";
+    static constexpr const char* StyleItemType = "Style";
 
     struct Progression {
         std::string first;

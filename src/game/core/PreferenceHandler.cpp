@@ -102,6 +102,10 @@ bool PreferenceHandler::removeAds() {
     return readBool("RemoveAds", false);
 }
 
+void PreferenceHandler::setRemoveAds(bool value) {
+    writeBool("RemoveAds", value);
+}
+
 bool PreferenceHandler::IsSoundOn() {
     return readBool("Sound", true);
 }

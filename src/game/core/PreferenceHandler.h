@@ -16,7 +16,8 @@ public:
     static int currentLevel();
     static void setCurrentLevel(int value);
 
-    // "Coins" (default 0); only Utilities::AddCoins sets it. Read within 0 to kMaxCoins.
+    // "Coins" (default 0); only Utilities::AddCoins and CoinLedger set it. Read within 0 to
+    // kMaxCoins.
     static constexpr int kMaxCoins = 999'999'999;
     static int coins();
     static void setCoins(int value);
@@ -25,8 +26,9 @@ public:
     static bool isTutorialCompleted();
     static void setIsTutorialCompleted(bool value);
 
-    // "RemoveAds" (default off).
+    // "RemoveAds" (default off): the store's "No ads" sets it.
     static bool removeAds();
+    static void setRemoveAds(bool value);
 
     // True while the store refuses writes (a full or read-only disk): progress made
     // now is held in memory only, and lost if the game ends before the disk takes it.

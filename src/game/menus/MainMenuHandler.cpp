@@ -7,6 +7,8 @@
 #include "game/core/Utilities.h"
 #include "game/menus/ButtonClick.h"
 #include "game/menus/MenusManager.h"
+#include "game/menus/StorePopup.h"
+#include "game/store/InAppStore.h"
 #include "engine/core/Registry.h"
 
 PH_COMPONENT(MainMenuHandler) {
@@ -74,10 +76,13 @@ void MainMenuHandler::OnButtonPressed(const std::string& btnEvent) {
         {"Customization", "MainMenu:Customization:Tap", GameState::CUSTOMIZATION},
         {"Settings", "MainMenu:Settings:Tap", GameState::SETTINGS},
         {"IAP_Store", "MainMenu:Store:Tap", GameState::IAP_STORE},
+        // The store, pointing at "No ads"; the button has never had an event of its own.
+        {"RemoveAds", "", GameState::IAP_STORE},
     };
     for (const Entry& e : table) {
         if (btnEvent != e.button) continue;
-        GAHandler::LogDesignEvent(e.designEvent);
+        if (*e.designEvent) GAHandler::LogDesignEvent(e.designEvent);
+        if (btnEvent == "RemoveAds") StorePopup::openAt = InAppStore::kNoAds;
         if (e.state == GameState::LOADING)
             Utilities::nextSceneToLoadPath = Utilities::GAMEPLAY_SCENE_PATH;
         if (GameStateManager::Instance) GameStateManager::Instance->ChangeGameState(e.state);

@@ -77,7 +77,8 @@ TEST_F(GAHandlerTest, CreationListensDeclaresCurrenciesAndInitialises) {
     EXPECT_EQ(analytics.listenerCount(), 1u);
     EXPECT_EQ(analytics.currencies, (std::vector<std::string>{"Coins", "Stars"}));
     EXPECT_EQ(analytics.itemTypes,
-              (std::vector<std::string>{"LevelComplete", "RewardedVid", "WelcomePopup"}));
+              (std::vector<std::string>{"LevelComplete", "RewardedVid", "WelcomePopup",
+                                        "StorePack", "Style"}));
     EXPECT_EQ(analytics.initialiseCalls, 1);
     EXPECT_TRUE(logged("GA:Init called"));
 

@@ -178,7 +178,7 @@ TEST(UtilitiesTest, EnumerationNameTables) {
     expectNameTable(kCollisionObjectTypeNames, 0, 2);
     expectNameTable(kGeneralItemnameNames, 0, 10);
     expectNameTable(kGA_ResourcesNames, 0, 1);
-    expectNameTable(kInAppItemNameNames, 0, 0);
+    expectNameTable(kInAppItemNameNames, 0, 1);
     // Indices into the scene's characters list, and the analytics currency.
     EXPECT_EQ(static_cast<int>(Characters::MILO), 0);
     EXPECT_EQ(static_cast<int>(Characters::TEACHER), 2);

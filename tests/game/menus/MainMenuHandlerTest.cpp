@@ -81,7 +81,7 @@ TEST(MainMenuButtons, EachButtonLogsAndAsksForItsState) {
          GameState::CUSTOMIZATION},
         {"Canvas/TopBar/SettingsButton", "MainMenu:Settings:Tap", GameState::SETTINGS},
         {"Canvas/BottomBar/StoreButton", "MainMenu:Store:Tap", GameState::IAP_STORE},
-        {"Canvas/TopBar/NoAdsButton", nullptr, GameState::MAINMENU},
+        {"Canvas/TopBar/NoAdsButton", nullptr, GameState::IAP_STORE},
         {"Shop", nullptr, GameState::MAINMENU},
     };
     for (const Case& c : cases) {
