@@ -86,6 +86,7 @@ struct PlayOptions {
     bool tall = false;
     std::string screenshot;
     double screenshotAt = 3.0;
+    std::string frameTimes;
     std::optional<int> level;
     RandomPlayOptions randomPlay;  // inputs 0: no random play
 };
@@ -308,10 +309,24 @@ int play(GameOptions game, const PlayOptions& p) {
         };
         WebPage::connect(std::move(hooks), services->dataDir());
         wo.ended = [] { WebPage::ended(); };
+#else
+        std::vector<float> frameMs;
+        if (!p.frameTimes.empty())
+            wo.frameTimed = [&frameMs](double s) {
+                frameMs.push_back(static_cast<float>(s * 1e3));
+            };
 #endif
         std::string why;
         if (const WindowModule* window = WindowModule::get(why)) {
             rc = window->run(eng, wo);
+#if !defined(__EMSCRIPTEN__)
+            if (!p.frameTimes.empty()) {
+                std::ofstream out(p.frameTimes);
+                for (float ms : frameMs) out << ms << '\n';
+                if (!out)
+                    std::fprintf(stderr, "prankhouse: could not write %s\n", p.frameTimes.c_str());
+            }
+#endif
         } else {
             std::fprintf(stderr, "prankhouse: no window: %s\n", why.c_str());
             rc = 1;
@@ -472,6 +487,8 @@ int main(int argc, char** argv) {
                  "the whole debug log on the terminal (default: warnings and errors)");
     app.add_flag("--tall", play_.tall, "a taller phone screen (1080 x 2340)");
     app.add_option("--screenshot", play_.screenshot, "write a PNG of the screen");
+    app.add_option("--frame-times", play_.frameTimes,
+                   "with a window, write each frame's work in ms to this file, one a line");
     app.add_option("--screenshot-at", play_.screenshotAt, "when, in seconds (default 3)")
         ->check(duration);
     app.add_option("--random-inputs", play_.randomPlay.inputs,
