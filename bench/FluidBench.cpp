@@ -5,8 +5,10 @@
 // FluidCurve/<how>/<N>: N water drops poured into one container, 12 s of
 // frames. Headless is the engine frame (physics, contacts, rules, routines);
 // Drawn adds a software drawing at the window's 540 x 960; NoRest is Headless
-// with resting drops left awake. Counters, in ms a frame: pour (mean of the
-// first 3 s), peak (worst frame), settled (mean of the last 2 s).
+// with resting drops left awake. Each drop is a Box2D body of its own, or, with
+// the Drops prefix, one of the drop solver's (PhysicsBody::asDrop). Counters, in
+// ms a frame: pour (mean of the first 3 s), peak (worst frame), settled (mean of
+// the last 2 s).
 //
 // FluidLevel/<how>/13: the heaviest level as a player solves it, from the
 // first tap through 10 s, with the run's services polled each frame. Each
@@ -111,7 +113,7 @@ void report(benchmark::State& state, const Summary& s) {
 
 enum class How { Headless, Drawn, NoRest };
 
-void curve(benchmark::State& state, int count, How how) {
+void curve(benchmark::State& state, int count, How how, bool drops) {
     constexpr int kFrames = 12 * 60;
     for (auto _ : state) {
         engine::Engine e(dataRoot());
@@ -126,13 +128,15 @@ void curve(benchmark::State& state, int count, How how) {
             o.transform().setPosition({at.x, at.y, 0});
             o.addComponent<engine::BoxCollider2D>()->size = size;
         };
-        wall("Floor", {0, -0.25f}, {6.4f, 0.5f});
-        wall("Left", {-2.95f, 5}, {0.5f, 10.5f});
-        wall("Right", {2.95f, 5}, {0.5f, 10.5f});
         // Drops at rest spacing from a metre above the floor up: they fall, splash and settle.
         const float spacing = 0.12f;
         const int columns = static_cast<int>(5.2f / spacing);
         const float height = static_cast<float>((count + columns - 1) / columns) * spacing;
+        // Walls high enough that the largest pour stays in.
+        const float walls = std::max(10.5f, height + 2);
+        wall("Floor", {0, -0.25f}, {6.4f, 0.5f});
+        wall("Left", {-2.95f, walls / 2 - 0.25f}, {0.5f, walls});
+        wall("Right", {2.95f, walls / 2 - 0.25f}, {0.5f, walls});
         engine::Object& source = e.createObject("Water");
         source.transform().setPosition({0, 1 + height / 2, 0});
         auto* emitter = source.addComponent<ParticleEmitter>();
@@ -141,8 +145,10 @@ void curve(benchmark::State& state, int count, How how) {
         emitter->area = {5.2f, height};
         emitter->spacing = spacing;
         e.frame(kStep);
-        if (how == How::NoRest)
-            for (auto* rb : e.findComponents<engine::Rigidbody2D>()) rb->freezeAtRest = false;
+        for (auto* rb : e.findComponents<engine::Rigidbody2D>()) {
+            if (how == How::NoRest) rb->freezeAtRest = false;
+            if (drops) rb->setAsDrop(true);
+        }
         std::unique_ptr<Canvas> canvas;
         std::unique_ptr<engine::Renderer> renderer;
         if (how == How::Drawn) {
@@ -308,15 +314,23 @@ void heaviestLevel(benchmark::State& state, int width, int height) {
 }
 
 const bool registered = [] {
-    for (int n : {250, 500, 750, 1000, 1500, 2000}) {
-        for (auto [how, name] : {std::pair{How::Headless, "Headless"},
-                                 std::pair{How::Drawn, "Drawn"}, std::pair{How::NoRest, "NoRest"}})
-            benchmark::RegisterBenchmark(
-                ("FluidCurve/" + std::string(name) + "/" + std::to_string(n)).c_str(), curve, n,
-                how)
-                ->Iterations(1)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
+    // Bodies past 4,000 take minutes a case.
+    for (int n : {250, 500, 750, 1000, 1500, 2000, 4000, 8000}) {
+        for (bool drops : {false, true}) {
+            if (!drops && n > 4000) continue;
+            for (auto [how, name] :
+                 {std::pair{How::Headless, "Headless"}, std::pair{How::Drawn, "Drawn"},
+                  std::pair{How::NoRest, "NoRest"}}) {
+                if (how == How::Drawn && n > 2000) continue;
+                benchmark::RegisterBenchmark(("FluidCurve/" + std::string(drops ? "Drops" : "") +
+                                              name + "/" + std::to_string(n))
+                                                 .c_str(),
+                                             curve, n, how, drops)
+                    ->Iterations(1)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
+            }
+        }
     }
     benchmark::RegisterBenchmark("FluidLevel/Headless/13", heaviestLevel, 0, 0)
         ->Iterations(1)
