@@ -10,7 +10,7 @@
 // ms a frame: pour (mean of the first 3 s), peak (worst frame), settled (mean of
 // the last 2 s).
 //
-// FluidLevel/<how>/13: the heaviest level as a player solves it, from the
+// FluidLevel/<how>/13 (and Drops<how>): the heaviest level as a player solves it, from the
 // first tap through 10 s, with the run's services polled each frame. Each
 // frame's time is the least of three plays, so peak is the most crowded
 // frame's own cost rather than the machine's noise.
@@ -26,6 +26,7 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/GameServices.h"
@@ -115,6 +116,7 @@ enum class How { Headless, Drawn, NoRest };
 
 void curve(benchmark::State& state, int count, How how, bool drops) {
     constexpr int kFrames = 12 * 60;
+    engine::Physics::dropSolver = drops;
     for (auto _ : state) {
         engine::Engine e(dataRoot());
         engine::Physics physics(e);
@@ -145,10 +147,8 @@ void curve(benchmark::State& state, int count, How how, bool drops) {
         emitter->area = {5.2f, height};
         emitter->spacing = spacing;
         e.frame(kStep);
-        for (auto* rb : e.findComponents<engine::Rigidbody2D>()) {
-            if (how == How::NoRest) rb->freezeAtRest = false;
-            if (drops) rb->setAsDrop(true);
-        }
+        if (how == How::NoRest)
+            for (auto* rb : e.findComponents<engine::Rigidbody2D>()) rb->setFreezeAtRest(false);
         std::unique_ptr<Canvas> canvas;
         std::unique_ptr<engine::Renderer> renderer;
         if (how == How::Drawn) {
@@ -250,7 +250,8 @@ private:
     std::unique_ptr<GameSystems> systems_;
 };
 
-void heaviestLevel(benchmark::State& state, int width, int height) {
+void heaviestLevel(benchmark::State& state, int width, int height, bool drops) {
+    engine::Physics::dropSolver = drops;
     constexpr int kFrames = 10 * 60, kPlays = 3;
     constexpr int kTemplate = 13, kPlayerLevel = 14;
     for (auto _ : state) {
@@ -332,18 +333,16 @@ const bool registered = [] {
             }
         }
     }
-    benchmark::RegisterBenchmark("FluidLevel/Headless/13", heaviestLevel, 0, 0)
-        ->Iterations(1)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("FluidLevel/Drawn540x960/13", heaviestLevel, 540, 960)
-        ->Iterations(1)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("FluidLevel/Drawn1080x1920/13", heaviestLevel, 1080, 1920)
-        ->Iterations(1)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    for (bool drops : {false, true})
+        for (auto [name, w, h] : {std::tuple{"Headless", 0, 0}, std::tuple{"Drawn540x960", 540, 960},
+                                  std::tuple{"Drawn1080x1920", 1080, 1920}})
+            benchmark::RegisterBenchmark(("FluidLevel/" + std::string(drops ? "Drops" : "") + name +
+                                          "/13")
+                                             .c_str(),
+                                         heaviestLevel, w, h, drops)
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
     return true;
 }();
 

@@ -18,14 +18,15 @@ constexpr float kStiffness = 0.8f;
 constexpr float kViscosity = 0.08f;
 // Touching within this gap, as Box2D's contacts do.
 constexpr float kSlop = 0.005f;
-// Slower than this for half a second is at rest; faster than kImpactSpeed wakes what it hits.
-constexpr float kRestSpeed = 0.05f;
+// Within this of one place for half a second is at rest (a walk's pace, 5 cm/s, and slower);
+// faster than kImpactSpeed wakes what it hits.
+constexpr float kRestDrift = 0.025f;
 constexpr int kRestSteps = 30;
 constexpr float kImpactSpeed = 0.5f;
 // The most speed, in m/s, a step's pushes add to a drop.
 constexpr float kPushSpeed = 0.5f;
 // A neighbour holds a drop up when it lies below it at least this steeply.
-constexpr float kSupportSlope = 0.3f;
+constexpr float kSupportSlope = 0.9f;
 // Past this many passes' worth of travel a step, a drop would tunnel through a thin wall.
 constexpr float kMaxTravel = 0.5f;
 
@@ -99,7 +100,7 @@ void DropSolver::place(PhysicsEntry& entry, PhysicsSlot& slot, Vec2 at, Vec2 vel
         drops_.emplace_back();
         Drop& d = drops_.back();
         d.entry = &entry;
-        d.p = d.prev = at;
+        d.p = d.prev = d.anchor = at;
         d.v = velocity;
     }
     Drop& d = of(entry);
@@ -135,7 +136,7 @@ void DropSolver::remove(PhysicsEntry& entry) {
 void DropSolver::move(PhysicsEntry& entry, Vec2 at) {
     Drop& d = of(entry);
     wakeCluster(entry);
-    d.p = d.prev = at;
+    d.p = d.prev = d.anchor = at;
 }
 
 void DropSolver::setVelocity(PhysicsEntry& entry, Vec2 velocity) {
@@ -233,8 +234,10 @@ void DropSolver::step(float dt) {
     buildGrid();
     findNeighbours();
     gatherShapes();
+    ++steps_;
     for (int i = 1; i < kIterations; ++i) {
-        pushApart();
+        // Passes in turn from either end, so no side of a pile is pushed more than the other.
+        pushApart((steps_ + static_cast<std::uint64_t>(i)) % 2 == 1);
         for (std::size_t k = 0; k < drops_.size(); ++k)
             if (!drops_[k].resting) pushOut(k, false, dt);
     }
@@ -259,9 +262,13 @@ void DropSolver::step(float dt) {
             continue;
         }
         if (d.resting) continue;
-        if (d.rests && dot(d.v, d.v) < kRestSpeed * kRestSpeed) {
+        // At rest when it has stayed near one place for half a second: a drop in a pile
+        // trembles as its neighbours push, but goes nowhere.
+        const Vec2 drift = d.p - d.anchor;
+        if (d.rests && dot(drift, drift) < kRestDrift * kRestDrift) {
             if (++d.restSteps >= kRestSteps) setResting(d, true);
         } else {
+            d.anchor = d.p;
             d.restSteps = 0;
         }
         writeBack(d);
@@ -348,8 +355,10 @@ void DropSolver::gatherShapes() {
     shapeStart_[drops_.size()] = static_cast<std::uint32_t>(shapes_.size());
 }
 
-void DropSolver::pushApart() {
-    for (std::uint32_t i = 0; i < drops_.size(); ++i) {
+void DropSolver::pushApart(bool backwards) {
+    const auto count = static_cast<std::uint32_t>(drops_.size());
+    for (std::uint32_t k = 0; k < count; ++k) {
+        const std::uint32_t i = backwards ? count - 1 - k : k;
         Drop& a = drops_[i];
         if (a.resting) continue;
         eachNeighbour(i, [&](std::uint32_t j) {
@@ -390,8 +399,12 @@ void DropSolver::settle(float dt) {
     for (std::size_t r = 0; r < rows; ++r) rowStart_[r + 1] += rowStart_[r];
     byHeight_.resize(n);
     rowFill_.assign(rowStart_.begin(), rowStart_.end() - 1);
-    for (std::size_t i = 0; i < n; ++i)
+    // Each row from either end in turn, as the other passes.
+    const bool backwards = steps_ % 2 == 1;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = backwards ? n - 1 - k : k;
         byHeight_[rowFill_[rowOf(drops_[i])]++] = static_cast<std::uint32_t>(i);
+    }
     for (std::uint32_t i : byHeight_) {
         Drop& a = drops_[i];
         if (a.resting) continue;
@@ -447,7 +460,10 @@ void DropSolver::pushOut(std::size_t i, bool last, float dt) {
 }
 
 void DropSolver::shareVelocity() {
-    for (std::uint32_t i = 0; i < drops_.size(); ++i) {
+    const auto count = static_cast<std::uint32_t>(drops_.size());
+    const bool backwards = steps_ % 2 == 1;
+    for (std::uint32_t k = 0; k < count; ++k) {
+        const std::uint32_t i = backwards ? count - 1 - k : k;
         Drop& a = drops_[i];
         if (a.resting) continue;
         eachNeighbour(i, [&](std::uint32_t j) {

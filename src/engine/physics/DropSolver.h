@@ -78,7 +78,7 @@ private:
     struct Drop {
         PhysicsEntry* entry = nullptr;
         PhysicsSlot* slot = nullptr;
-        Vec2 p, v, prev, vIn;
+        Vec2 p, v, prev, vIn, anchor;
         float r = 0.05f, invMass = 100, friction = 0.2f, gravityScale = 1, damping = 0;
         int restSteps = 0;
         bool rests = true, resting = false;
@@ -101,7 +101,7 @@ private:
         for (std::uint32_t k = nbStart_[i]; k < nbStart_[i + 1]; ++k) fn(nb_[k]);
     }
     void gatherShapes();
-    void pushApart();
+    void pushApart(bool backwards);
     void settle(float dt);
     // Out of the shapes near drop i; the last pass also grips and pushes back.
     void pushOut(std::size_t i, bool last, float dt);
@@ -130,6 +130,7 @@ private:
     // How many drops touch each world fixture, so one going away need not look at every drop.
     std::unordered_map<b2Fixture*, int> touchedBy_;
     float dt_ = 1.0f / 60;
+    std::uint64_t steps_ = 0;
 };
 
 }  // namespace engine

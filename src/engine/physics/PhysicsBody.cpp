@@ -36,6 +36,11 @@ void PhysicsBody::setGravityScale(float scale) {
     if (body_) body_->SetGravityScale(scale);
 }
 
+void PhysicsBody::setFreezeAtRest(bool freeze) {
+    freezeAtRest = freeze;
+    changed();
+}
+
 void PhysicsBody::setAsDrop(bool drop) {
     asDrop = drop;
     changed();

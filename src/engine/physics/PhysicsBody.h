@@ -59,6 +59,7 @@ public:
     void setFreezeRotation(bool freeze);
     void setDamping(float linear, float angular);
     void setAsDrop(bool drop);
+    void setFreezeAtRest(bool freeze);
 
     // World units per second in the x-y plane; z is always 0.
     Vec3 velocity() const;

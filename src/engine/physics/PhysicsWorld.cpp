@@ -493,7 +493,8 @@ void PhysicsWorld::readPose(PhysicsEntry& e, Vec3& position) {
 bool PhysicsWorld::reconcileDrop(PhysicsEntry& e, Object& obj, PhysicsBody* rb) {
     PhysicsSlot* round = nullptr;
     PhysicsShape circle;
-    if (kind_ == PhysicsKind::TwoD && rb && rb->asDrop && e.slots.size() == 1) {
+    if (kind_ == PhysicsKind::TwoD && Physics::dropSolver && rb && rb->asDrop &&
+        e.slots.size() == 1) {
         std::vector<PhysicsShape> shapes;
         if (Collider* c = e.slots.front()->collider.get()) c->shapes(shapes);
         if (shapes.size() == 1 && shapes.front().type == PhysicsShape::Type::Circle &&
