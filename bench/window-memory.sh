@@ -6,7 +6,9 @@
 #
 #   bench/window-memory.sh OLD_BINARY NEW_BINARY [OLD_CORE] [NEW_CORE]
 #
-# Each binary needs its prankhouse-window.so beside it. Prints, per binary, the resident
+# Each binary needs its prankhouse-window.so beside it; OLD_DATA and NEW_DATA, when set, are
+# the data folders each plays (an older binary may not read today's data). Prints, per binary,
+# the resident
 # high-water mark (VmHWM) at each tenth of the run (flat from level to level means the
 # figures stop climbing), the peak, and the percentiles of each frame's work (the frame,
 # drawing and presenting) in ms.
@@ -22,14 +24,15 @@ trap 'for p in $pids; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EX
 command -v Xvfb >/dev/null || { echo "window-memory: Xvfb is not installed" >&2; exit 1; }
 "$new" whole-game-script >"$work/whole-game.txt"
 
-# play NAME BINARY CORE DISPLAY: one whole game in a window; RSS samples every second.
+# play NAME BINARY CORE DISPLAY [DATA]: one whole game in a window; VmHWM every second.
 play() {
-    name=$1 bin=$2 core=$3 display=$4
+    name=$1 bin=$2 core=$3 display=$4 root=${5:-}
     mkdir -p "$work/$name"
     Xvfb ":$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
     echo $! >"$work/$name/xvfb"
     sleep 1
-    DISPLAY=":$display" taskset -c "$core" "$bin" --script "$work/whole-game.txt" \
+    DISPLAY=":$display" taskset -c "$core" "$bin" ${root:+--data-root "$root"} \
+        --script "$work/whole-game.txt" \
         --data-dir "$work/$name/data" --quiet --frame-times "$work/$name/frames" \
         >"$work/$name/out" 2>&1 &
     game=$!
@@ -44,9 +47,9 @@ play() {
 }
 
 base=$(( ($$ % 200) + 700 ))
-play old "$old" "$old_core" "$base" &
+play old "$old" "$old_core" "$base" "${OLD_DATA:-}" &
 pids="$pids $!"
-play new "$new" "$new_core" "$((base + 1))" &
+play new "$new" "$new_core" "$((base + 1))" "${NEW_DATA:-}" &
 pids="$pids $!"
 wait
 
