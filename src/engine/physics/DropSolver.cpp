@@ -355,7 +355,10 @@ void DropSolver::gatherShapes() {
     shapeStart_[drops_.size()] = static_cast<std::uint32_t>(shapes_.size());
 }
 
-void DropSolver::pushApart(bool backwards) {
+// fn(a, b, o, d2, wa, wb) for each pair of drops nearer than their radii and the gap, one
+// of them awake, each pair once: o runs from b to a, w are the drops' shares of a push.
+template <class Fn>
+void DropSolver::eachOverlap(bool backwards, float gap, Fn fn) {
     const auto count = static_cast<std::uint32_t>(drops_.size());
     for (std::uint32_t k = 0; k < count; ++k) {
         const std::uint32_t i = backwards ? count - 1 - k : k;
@@ -363,21 +366,26 @@ void DropSolver::pushApart(bool backwards) {
         if (a.resting) continue;
         eachNeighbour(i, [&](std::uint32_t j) {
             Drop& b = drops_[j];
-            // Each pair once: from its lower awake drop.
+            // From its lower awake drop.
             if (j == i || (!b.resting && j < i)) return;
             const Vec2 o = a.p - b.p;
-            const float reach = a.r + b.r;
+            const float reach = a.r + b.r + gap;
             const float d2 = dot(o, o);
             if (d2 >= reach * reach || d2 < 1e-12f) return;
             const float wa = a.invMass, wb = b.resting ? 0 : b.invMass;
-            if (wa + wb <= 0) return;
-            const float dist = std::sqrt(d2);
-            const Vec2 n = o * (1 / dist);
-            const float s = (reach - dist) * kStiffness / (wa + wb);
-            a.p = a.p + n * (s * wa);
-            b.p = b.p - (n * (s * wb));
+            if (wa + wb > 0) fn(a, b, o, d2, wa, wb);
         });
     }
+}
+
+void DropSolver::pushApart(bool backwards) {
+    eachOverlap(backwards, 0, [](Drop& a, Drop& b, Vec2 o, float d2, float wa, float wb) {
+        const float dist = std::sqrt(d2);
+        const Vec2 n = o * (1 / dist);
+        const float s = (a.r + b.r - dist) * kStiffness / (wa + wb);
+        a.p = a.p + n * (s * wa);
+        b.p = b.p - (n * (s * wb));
+    });
 }
 
 // The last pass, from the bottom up: each drop leaves whatever lies below it, which has
@@ -460,25 +468,11 @@ void DropSolver::pushOut(std::size_t i, bool last, float dt) {
 }
 
 void DropSolver::shareVelocity() {
-    const auto count = static_cast<std::uint32_t>(drops_.size());
-    const bool backwards = steps_ % 2 == 1;
-    for (std::uint32_t k = 0; k < count; ++k) {
-        const std::uint32_t i = backwards ? count - 1 - k : k;
-        Drop& a = drops_[i];
-        if (a.resting) continue;
-        eachNeighbour(i, [&](std::uint32_t j) {
-            Drop& b = drops_[j];
-            if (j == i || (!b.resting && j < i)) return;
-            const Vec2 o = a.p - b.p;
-            const float reach = a.r + b.r + kSlop;
-            if (dot(o, o) >= reach * reach) return;
-            const float wa = a.invMass, wb = b.resting ? 0 : b.invMass;
-            if (wa + wb <= 0) return;
-            const Vec2 dv = (a.v - b.v) * kViscosity;
-            a.v = a.v - (dv * (wa / (wa + wb)));
-            b.v = b.v + dv * (wb / (wa + wb));
-        });
-    }
+    eachOverlap(steps_ % 2 == 1, kSlop, [](Drop& a, Drop& b, Vec2, float, float wa, float wb) {
+        const Vec2 dv = (a.v - b.v) * kViscosity;
+        a.v = a.v - (dv * (wa / (wa + wb)));
+        b.v = b.v + dv * (wb / (wa + wb));
+    });
 }
 
 void DropSolver::updateTouches() {

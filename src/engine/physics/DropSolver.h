@@ -101,6 +101,8 @@ private:
         for (std::uint32_t k = nbStart_[i]; k < nbStart_[i + 1]; ++k) fn(nb_[k]);
     }
     void gatherShapes();
+    template <class Fn>
+    void eachOverlap(bool backwards, float gap, Fn fn);
     void pushApart(bool backwards);
     void settle(float dt);
     // Out of the shapes near drop i; the last pass also grips and pushes back.
