@@ -112,7 +112,9 @@ void report(benchmark::State& state, const Summary& s) {
 
 // --- the cost curve ---------------------------------------------------------
 
-enum class How { Headless, Drawn, NoRest };
+// Spread is NoRest in a container that widens with N, so every pile is as deep as 1,000
+// drops': what N costs apart from how deep the water stands.
+enum class How { Headless, Drawn, NoRest, Spread };
 
 void curve(benchmark::State& state, int count, How how, bool drops) {
     constexpr int kFrames = 12 * 60;
@@ -132,22 +134,24 @@ void curve(benchmark::State& state, int count, How how, bool drops) {
         };
         // Drops at rest spacing from a metre above the floor up: they fall, splash and settle.
         const float spacing = 0.12f;
-        const int columns = static_cast<int>(5.2f / spacing);
+        const float wide = how == How::Spread ? std::max(1.0f, count / 1000.0f) : 1.0f;
+        const float inner = 5.2f * wide;
+        const int columns = static_cast<int>(inner / spacing);
         const float height = static_cast<float>((count + columns - 1) / columns) * spacing;
         // Walls high enough that the largest pour stays in.
         const float walls = std::max(10.5f, height + 2);
-        wall("Floor", {0, -0.25f}, {6.4f, 0.5f});
-        wall("Left", {-2.95f, walls / 2 - 0.25f}, {0.5f, walls});
-        wall("Right", {2.95f, walls / 2 - 0.25f}, {0.5f, walls});
+        wall("Floor", {0, -0.25f}, {inner + 1.2f, 0.5f});
+        wall("Left", {-inner / 2 - 0.35f, walls / 2 - 0.25f}, {0.5f, walls});
+        wall("Right", {inner / 2 + 0.35f, walls / 2 - 0.25f}, {0.5f, walls});
         engine::Object& source = e.createObject("Water");
         source.transform().setPosition({0, 1 + height / 2, 0});
         auto* emitter = source.addComponent<ParticleEmitter>();
         emitter->prefab = "Prefabs/Particles/WaterDrop";
         emitter->count = count;
-        emitter->area = {5.2f, height};
+        emitter->area = {inner, height};
         emitter->spacing = spacing;
         e.frame(kStep);
-        if (how == How::NoRest)
+        if (how == How::NoRest || how == How::Spread)
             for (auto* rb : e.findComponents<engine::Rigidbody2D>()) rb->setFreezeAtRest(false);
         std::unique_ptr<Canvas> canvas;
         std::unique_ptr<engine::Renderer> renderer;
@@ -321,8 +325,9 @@ const bool registered = [] {
             if (!drops && n > 4000) continue;
             for (auto [how, name] :
                  {std::pair{How::Headless, "Headless"}, std::pair{How::Drawn, "Drawn"},
-                  std::pair{How::NoRest, "NoRest"}}) {
+                  std::pair{How::NoRest, "NoRest"}, std::pair{How::Spread, "Spread"}}) {
                 if (how == How::Drawn && n > 2000) continue;
+                if (how == How::Spread && (n < 1000 || (!drops && n > 2000))) continue;
                 benchmark::RegisterBenchmark(("FluidCurve/" + std::string(drops ? "Drops" : "") +
                                               name + "/" + std::to_string(n))
                                                  .c_str(),

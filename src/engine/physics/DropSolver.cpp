@@ -295,6 +295,12 @@ void DropSolver::buildGrid() {
     for (std::uint32_t c = 0; c < size; ++c) start_[c + 1] += start_[c];
     std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
     for (std::size_t i = 0; i < n; ++i) order_[fill[cellOf_[i]]++] = static_cast<std::uint32_t>(i);
+    // A cell's drops side by side in memory: the search reads these, not the drops.
+    placed_.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const Drop& d = drops_[order_[k]];
+        placed_[k] = {d.p, d.r, order_[k]};
+    }
 }
 
 template <class Fn>
@@ -309,7 +315,7 @@ void DropSolver::eachInCells(const Drop& d, Fn fn) {
             // Two cells may share a slot of the table: visit it once.
             if (std::find(seen, seen + nSeen, c) != seen + nSeen) continue;
             seen[nSeen++] = c;
-            for (std::uint32_t k = start_[c]; k < start_[c + 1]; ++k) fn(order_[k]);
+            for (std::uint32_t k = start_[c]; k < start_[c + 1]; ++k) fn(placed_[k]);
         }
 }
 
@@ -323,12 +329,11 @@ void DropSolver::findNeighbours() {
         nbStart_[i] = static_cast<std::uint32_t>(nb_.size());
         const Drop& a = drops_[i];
         if (a.resting) continue;
-        eachInCells(a, [&](std::uint32_t j) {
-            if (j == i) return;
-            const Drop& b = drops_[j];
+        eachInCells(a, [&](const Placed& b) {
+            if (b.index == i) return;
             const Vec2 o = a.p - b.p;
             const float reach = a.r + b.r + margin;
-            if (dot(o, o) < reach * reach) nb_.push_back(j);
+            if (dot(o, o) < reach * reach) nb_.push_back(b.index);
         });
     }
     nbStart_[n] = static_cast<std::uint32_t>(nb_.size());

@@ -121,6 +121,12 @@ private:
     float cell_ = 0.1f;
     std::uint32_t mask_ = 0;
     std::vector<std::uint32_t> start_, order_, cellOf_;
+    struct Placed {
+        Vec2 p;
+        float r;
+        std::uint32_t index;
+    };
+    std::vector<Placed> placed_;
     // Each awake drop's neighbours this step.
     std::vector<std::uint32_t> nbStart_, nb_;
     // Drops by height for the last pass.
