@@ -70,6 +70,11 @@ bool meet(const b2Fixture& f, Vec2 at, float radius, Vec2& normal, float& depth,
 
 }  // namespace
 
+bool DropSolver::within(const Drop& d, const b2AABB& box) {
+    return d.p.x + d.r >= box.lowerBound.x && d.p.x - d.r <= box.upperBound.x &&
+           d.p.y + d.r >= box.lowerBound.y && d.p.y - d.r <= box.upperBound.y;
+}
+
 DropSolver::DropSolver(b2World& world, PhysicsContacts& contacts)
     : world_(world), contacts_(contacts) {}
 
@@ -162,9 +167,13 @@ void DropSolver::wake(PhysicsEntry& entry) {
 void DropSolver::wakeIn(b2AABB box) {
     if (resting_ == 0) return;
     for (Drop& d : drops_)
-        if (d.resting && d.p.x + d.r >= box.lowerBound.x && d.p.x - d.r <= box.upperBound.x &&
-            d.p.y + d.r >= box.lowerBound.y && d.p.y - d.r <= box.upperBound.y)
-            wakeCluster(*d.entry);
+        if (d.resting && within(d, box)) wakeCluster(*d.entry);
+}
+
+void DropSolver::wakeEach(b2AABB box) {
+    if (resting_ == 0) return;
+    for (Drop& d : drops_)
+        if (d.resting && within(d, box)) setResting(d, false);
 }
 
 // A resting pile holds itself up: once part of it loses its support, all of it moves again.

@@ -45,8 +45,11 @@ public:
     Vec2 velocity(const PhysicsEntry& entry) const;
     bool resting(const PhysicsEntry& entry) const;
     void wake(PhysicsEntry& entry);
-    // Wakes resting drops within the box: what they rest on moved or went.
+    // Wakes resting drops within the box, and what rests on them: what they rest on moved or
+    // went.
     void wakeIn(b2AABB box);
+    // Wakes only the resting drops within the box: a body moving among them.
+    void wakeEach(b2AABB box);
     // A world fixture is going: its touches with drops end.
     void forget(b2Fixture* fixture);
 
@@ -90,6 +93,7 @@ private:
     };
     Drop& of(PhysicsEntry& entry);
     const Drop* find(const PhysicsEntry& entry) const;
+    static bool within(const Drop& d, const b2AABB& box);
     void setResting(Drop& d, bool resting);
     void wakeCluster(PhysicsEntry& entry);
     void buildGrid();

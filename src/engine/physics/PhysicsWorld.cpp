@@ -571,7 +571,13 @@ void PhysicsWorld::step(float dt) {
     syncIn(dt);
     refindContacts();
     world_.Step(dt, kVelocityIterations, kPositionIterations);
-    // After the bodies, so drops see where the shapes are now.
+    // After the bodies, so drops see where the shapes are now; a moving body wakes the
+    // resting drops it reaches, as it would a resting body.
+    if (drops_.restingCount() > 0)
+        for (auto& owned : entries_)
+            if (b2Body* b = owned->body; b && b->GetType() == b2_dynamicBody && b->IsAwake())
+                for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+                    if (!f->IsSensor()) drops_.wakeEach(f->GetAABB(0));
     drops_.step(dt);
     writeDropVelocities();
     contacts_.updateManualPairs(world_, entries_, kinematicBodies_ > 0);
