@@ -5,10 +5,12 @@
 // FluidCurve/<how>/<N>: N water drops poured into one container, 12 s of
 // frames. Headless is the engine frame (physics, contacts, rules, routines);
 // Drawn adds a software drawing at the window's 540 x 960; NoRest is Headless
-// with resting drops left awake. Counters, in ms a frame: pour (mean of the
-// first 3 s), peak (worst frame), settled (mean of the last 2 s).
+// with resting drops left awake. Each drop is a Box2D body of its own, or, with
+// the Drops prefix, one of the drop solver's (PhysicsBody::asDrop). Counters, in
+// ms a frame: pour (mean of the first 3 s), peak (worst frame), settled (mean of
+// the last 2 s).
 //
-// FluidLevel/<how>/13: the heaviest level as a player solves it, from the
+// FluidLevel/<how>/13 (and Drops<how>): the heaviest level as a player solves it, from the
 // first tap through 10 s, with the run's services polled each frame. Each
 // frame's time is the least of three plays, so peak is the most crowded
 // frame's own cost rather than the machine's noise.
@@ -24,6 +26,7 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/RunSetup.h"
@@ -108,10 +111,13 @@ void report(benchmark::State& state, const Summary& s) {
 
 // --- the cost curve ---------------------------------------------------------
 
-enum class How { Headless, Drawn, NoRest };
+// Spread is NoRest in a container that widens with N, so every pile is as deep as 1,000
+// drops': what N costs apart from how deep the water stands.
+enum class How { Headless, Drawn, NoRest, Spread };
 
-void curve(benchmark::State& state, int count, How how) {
+void curve(benchmark::State& state, int count, How how, bool drops) {
     constexpr int kFrames = 12 * 60;
+    engine::Physics::dropSolver = drops;
     for (auto _ : state) {
         engine::Engine e(dataRoot());
         engine::Physics physics(e);
@@ -125,23 +131,27 @@ void curve(benchmark::State& state, int count, How how) {
             o.transform().setPosition({at.x, at.y, 0});
             o.addComponent<engine::BoxCollider2D>()->size = size;
         };
-        wall("Floor", {0, -0.25f}, {6.4f, 0.5f});
-        wall("Left", {-2.95f, 5}, {0.5f, 10.5f});
-        wall("Right", {2.95f, 5}, {0.5f, 10.5f});
         // Drops at rest spacing from a metre above the floor up: they fall, splash and settle.
         const float spacing = 0.12f;
-        const int columns = static_cast<int>(5.2f / spacing);
+        const float wide = how == How::Spread ? std::max(1.0f, count / 1000.0f) : 1.0f;
+        const float inner = 5.2f * wide;
+        const int columns = static_cast<int>(inner / spacing);
         const float height = static_cast<float>((count + columns - 1) / columns) * spacing;
+        // Walls high enough that the largest pour stays in.
+        const float walls = std::max(10.5f, height + 2);
+        wall("Floor", {0, -0.25f}, {inner + 1.2f, 0.5f});
+        wall("Left", {-inner / 2 - 0.35f, walls / 2 - 0.25f}, {0.5f, walls});
+        wall("Right", {inner / 2 + 0.35f, walls / 2 - 0.25f}, {0.5f, walls});
         engine::Object& source = e.createObject("Water");
         source.transform().setPosition({0, 1 + height / 2, 0});
         auto* emitter = source.addComponent<ParticleEmitter>();
         emitter->prefab = "Prefabs/Particles/WaterDrop";
         emitter->count = count;
-        emitter->area = {5.2f, height};
+        emitter->area = {inner, height};
         emitter->spacing = spacing;
         e.frame(kStep);
-        if (how == How::NoRest)
-            for (auto* rb : e.findComponents<engine::Rigidbody2D>()) rb->freezeAtRest = false;
+        if (how == How::NoRest || how == How::Spread)
+            for (auto* rb : e.findComponents<engine::Rigidbody2D>()) rb->setFreezeAtRest(false);
         std::unique_ptr<Canvas> canvas;
         std::unique_ptr<engine::Renderer> renderer;
         if (how == How::Drawn) {
@@ -236,7 +246,8 @@ private:
     std::unique_ptr<RunSetup> run_;
 };
 
-void heaviestLevel(benchmark::State& state, int width, int height) {
+void heaviestLevel(benchmark::State& state, int width, int height, bool drops) {
+    engine::Physics::dropSolver = drops;
     constexpr int kFrames = 10 * 60, kPlays = 3;
     constexpr int kTemplate = 13, kPlayerLevel = 14;
     for (auto _ : state) {
@@ -300,29 +311,35 @@ void heaviestLevel(benchmark::State& state, int width, int height) {
 }
 
 const bool registered = [] {
-    // Up to what an emitter may make: a larger count is cut to it.
-    for (int n : {250, 500, ParticleEmitter::kMostPerLevel}) {
-        for (auto [how, name] : {std::pair{How::Headless, "Headless"},
-                                 std::pair{How::Drawn, "Drawn"}, std::pair{How::NoRest, "NoRest"}})
-            benchmark::RegisterBenchmark(
-                ("FluidCurve/" + std::string(name) + "/" + std::to_string(n)).c_str(), curve, n,
-                how)
+    // Bodies past 4,000 take minutes a case.
+    for (int n : {250, 500, 750, 1000, 1500, 2000, 4000, ParticleEmitter::kMostPerLevel}) {
+        for (bool drops : {false, true}) {
+            if (!drops && n > 4000) continue;
+            for (auto [how, name] :
+                 {std::pair{How::Headless, "Headless"}, std::pair{How::Drawn, "Drawn"},
+                  std::pair{How::NoRest, "NoRest"}, std::pair{How::Spread, "Spread"}}) {
+                if (how == How::Drawn && n > 2000) continue;
+                if (how == How::Spread && (n < 1000 || (!drops && n > 2000))) continue;
+                benchmark::RegisterBenchmark(("FluidCurve/" + std::string(drops ? "Drops" : "") +
+                                              name + "/" + std::to_string(n))
+                                                 .c_str(),
+                                             curve, n, how, drops)
+                    ->Iterations(1)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
+            }
+        }
+    }
+    for (bool drops : {false, true})
+        for (auto [name, w, h] : {std::tuple{"Headless", 0, 0}, std::tuple{"Drawn540x960", 540, 960},
+                                  std::tuple{"Drawn1080x1920", 1080, 1920}})
+            benchmark::RegisterBenchmark(("FluidLevel/" + std::string(drops ? "Drops" : "") + name +
+                                          "/13")
+                                             .c_str(),
+                                         heaviestLevel, w, h, drops)
                 ->Iterations(1)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
-    }
-    benchmark::RegisterBenchmark("FluidLevel/Headless/13", heaviestLevel, 0, 0)
-        ->Iterations(1)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("FluidLevel/Drawn540x960/13", heaviestLevel, 540, 960)
-        ->Iterations(1)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("FluidLevel/Drawn1080x1920/13", heaviestLevel, 1080, 1920)
-        ->Iterations(1)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
     return true;
 }();
 

@@ -134,6 +134,8 @@ void addPlayOptions(Parsed& c) {
                  "the whole debug log on the terminal (default: warnings and errors)");
     app.add_flag("--tall", c.play.tall, "a taller phone screen (1080 x 2340)");
     app.add_option("--screenshot", c.play.screenshot, "write a PNG of the screen");
+    app.add_option("--frame-times", c.play.frameTimes,
+                   "with a window, write each frame's work in ms to this file, one a line");
     app.add_option("--screenshot-at", c.play.screenshotAt, "when, in seconds (default 3)")
         ->check(duration());
     // Random play has no place for a script's steps: together they are a mistake.

@@ -18,6 +18,7 @@ struct PlayOptions {
     bool tall = false;
     std::string screenshot;
     double screenshotAt = 3.0;
+    std::string frameTimes;  // with a window: each frame's work in ms, one a line
     std::optional<int> level;
     RandomPlayOptions randomPlay;  // inputs 0: no random play
 };

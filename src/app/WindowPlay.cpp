@@ -1,6 +1,8 @@
 #include "app/WindowPlay.h"
 
 #include <cstdio>
+#include <fstream>
+#include <vector>
 
 #include "app/PlaySession.h"
 #include "app/WindowDriver.h"
@@ -33,12 +35,28 @@ int WindowPlay::run(PlaySession& session) {
     };
 #if defined(__EMSCRIPTEN__)
     WebPlay::connect(session, wo);
+#else
+    std::vector<float> frameMs;
+    if (!p.frameTimes.empty())
+        wo.frameTimed = [&frameMs](double s) { frameMs.push_back(static_cast<float>(s * 1e3)); };
 #endif
     std::string why;
-    if (const WindowModule* window = WindowModule::get(why))
-        return window->run(session.run().engine(), wo);
-    std::fprintf(stderr, "prankhouse: no window: %s\n", why.c_str());
-    return 1;
+    const WindowModule* window = WindowModule::get(why);
+    if (!window) {
+        std::fprintf(stderr, "prankhouse: no window: %s\n", why.c_str());
+        return 1;
+    }
+    const int rc = window->run(session.run().engine(), wo);
+#if !defined(__EMSCRIPTEN__)
+    if (!p.frameTimes.empty()) writeFrameTimes(p.frameTimes, frameMs);
+#endif
+    return rc;
+}
+
+void WindowPlay::writeFrameTimes(const std::string& file, const std::vector<float>& frameMs) {
+    std::ofstream out(file);
+    for (float ms : frameMs) out << ms << '\n';
+    if (!out) std::fprintf(stderr, "prankhouse: could not write %s\n", file.c_str());
 }
 
 // Presses go to the consent form first, then the adverts, then the game.

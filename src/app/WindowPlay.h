@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 class PlaySession;
 struct WindowOptions;
 
@@ -13,4 +16,5 @@ public:
 private:
     static void connectOverlays(PlaySession& session, WindowOptions& wo);
     static void advanceScript(PlaySession& session);
+    static void writeFrameTimes(const std::string& file, const std::vector<float>& frameMs);
 };

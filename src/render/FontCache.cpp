@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/util/Log.h"
+#include "render/TextureBudget.h"
 
 namespace engine {
 namespace {
@@ -96,7 +97,9 @@ const FontCache::Line* FontCache::line(const std::string& text, bool bold, int s
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    auto [it, inserted] = lines_.emplace(key, LineEntry{l, frame_});
+    const std::size_t n = static_cast<std::size_t>(l.width) * static_cast<std::size_t>(l.height);
+    auto [it, inserted] = lines_.emplace(key, LineEntry{l, frame_, n});
+    pixels_ += n;
     return &it->second.line;
 }
 
@@ -137,15 +140,24 @@ std::vector<std::string> FontCache::layout(const std::string& text, bool bold, i
 
 void FontCache::endFrame() {
     ++frame_;
-    if (lines_.size() <= kMaxLines) return;
-    for (auto it = lines_.begin(); it != lines_.end();) {
-        if (frame_ - it->second.used > kKeepFrames) {
-            SDL_DestroyTexture(it->second.line.texture);
-            it = lines_.erase(it);
-        } else {
-            ++it;
+    auto texture = [](LineEntry& e) { return e.line.texture; };
+    if (lines_.size() > kMaxLines) {
+        for (auto it = lines_.begin(); it != lines_.end();) {
+            if (frame_ - it->second.used > kKeepFrames) {
+                pixels_ -= it->second.pixels;
+                SDL_DestroyTexture(it->second.line.texture);
+                it = lines_.erase(it);
+            } else {
+                ++it;
+            }
         }
     }
+    TextureBudget::evict(lines_, pixels_, TextureBudget::pixelsFor(renderer_), frame_ - 1, texture);
+}
+
+void FontCache::releaseUnused() {
+    TextureBudget::evict(lines_, pixels_, 0, frame_ - 1,
+                         [](LineEntry& e) { return e.line.texture; });
 }
 
 }  // namespace engine

@@ -41,8 +41,11 @@ public:
     std::vector<std::string> layout(const std::string& text, bool bold, int size, float maxWidth,
                                     bool wrap);
 
-    // Drops what has not been used for a while.
+    // Drops what has not been used for a while, and the least recently used
+    // lines past a few screens of pixels.
     void endFrame();
+    // Drops every line the last frame did not draw (a level was unloaded).
+    void releaseUnused();
 
 private:
     TTF_Font* font(bool bold, int size);
@@ -58,8 +61,10 @@ private:
     struct LineEntry {
         Line line;
         std::uint64_t used = 0;
+        std::size_t pixels = 0;
     };
     std::map<std::tuple<bool, int, std::string>, LineEntry> lines_;
+    std::size_t pixels_ = 0;
 };
 
 }  // namespace engine

@@ -282,4 +282,9 @@ void Painter::endFrame() {
     counts_ = {};
 }
 
+void Painter::releaseUnused() {
+    shapes_.releaseUnused();
+    fonts_.releaseUnused();
+}
+
 }  // namespace engine

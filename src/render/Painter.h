@@ -49,6 +49,8 @@ public:
     bool clippedAway() const { return !clips_.empty() && clips_.back().w <= 0; }
 
     void endFrame();
+    // After endFrame: lets go of every cached picture that frame did not draw.
+    void releaseUnused();
 
     // Counts of what was drawn since the last endFrame, for benchmarks and tests.
     struct Counts {

@@ -87,6 +87,10 @@ void Renderer::draw(Engine& engine) {
 
 void Renderer::draw(Engine& engine, int width, int height) {
     stats_ = {};
+    if (watched_ != &engine) {
+        watched_ = &engine;
+        sceneChange_ = engine.sceneChanging().subscribe([this] { sceneChanged_ = true; });
+    }
     letterbox_ = Letterbox::fit(width, height, Screen::size());
     const Letterbox& lb = letterbox_;
     std::vector<Camera*> cameras = Camera::allByDepth(engine);
@@ -107,6 +111,10 @@ void Renderer::draw(Engine& engine, int width, int height) {
     if (auto form = ConsentFormOverlay::current()) ConsentFormDrawer::draw(painter_, lb, *form);
     painter_.popClip();
     painter_.endFrame();
+    if (sceneChanged_) {
+        sceneChanged_ = false;
+        painter_.releaseUnused();
+    }
 }
 
 void Renderer::drawScene(Engine& engine, const Camera& camera) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/math/Color.h"
+#include "engine/util/Subscription.h"
 #include "render/AdOverlayState.h"
 #include "render/Letterbox.h"
 #include "render/Painter.h"
@@ -66,6 +67,10 @@ private:
     ParticleArt particles_;
     Letterbox letterbox_;
     Stats stats_;
+    // A scene change (a level unloaded) lets the pictures only it drew go.
+    const Engine* watched_ = nullptr;
+    Subscription sceneChange_;
+    bool sceneChanged_ = false;
 };
 
 }  // namespace engine

@@ -4,13 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "render/TextureBudget.h"
+
 namespace engine {
-namespace {
-
-// Past this many cached pixels the least recently used pictures go.
-constexpr std::size_t kPixelBudget = 24u << 20;
-
-}  // namespace
 
 ShapeCache::~ShapeCache() {
     for (auto& [k, e] : entries_) SDL_DestroyTexture(e.texture);
@@ -63,16 +59,13 @@ SDL_Texture* ShapeCache::ellipse(int width, int height, SDL_Color color) {
 
 void ShapeCache::endFrame() {
     ++frame_;
-    while (pixels_ > kPixelBudget && entries_.size() > 1) {
-        auto oldest = std::min_element(entries_.begin(), entries_.end(), [](auto& a, auto& b) {
-            return a.second.used < b.second.used;
-        });
-        // Never the ones this frame drew.
-        if (oldest->second.used + 1 >= frame_) break;
-        pixels_ -= oldest->second.pixels;
-        SDL_DestroyTexture(oldest->second.texture);
-        entries_.erase(oldest);
-    }
+    // Never the ones this frame drew.
+    TextureBudget::evict(entries_, pixels_, TextureBudget::pixelsFor(renderer_), frame_ - 1,
+                         [](Entry& e) { return e.texture; });
+}
+
+void ShapeCache::releaseUnused() {
+    TextureBudget::evict(entries_, pixels_, 0, frame_ - 1, [](Entry& e) { return e.texture; });
 }
 
 }  // namespace engine

@@ -24,8 +24,12 @@ public:
     static int bucket(int pixels);
     SDL_Texture* ellipse(int width, int height, SDL_Color color);
 
+    // Keeps a few screens of pictures, the least recently used going first.
     void endFrame();
+    // Drops every picture the last frame did not draw (a level was unloaded).
+    void releaseUnused();
     std::size_t size() const { return entries_.size(); }
+    std::size_t pixels() const { return pixels_; }
 
 private:
     SDL_Renderer* renderer_;

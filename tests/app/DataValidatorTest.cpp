@@ -163,13 +163,13 @@ TEST(DataValidator, ARootTheGameCannotUseFails) {
          "Animators/Needle.json:/states"},
         {"an emitter past a frame's budget",
          [](const fs::path& r) { setEmitters(r / "Levels/Level13.json", "count", {20000}); },
-         "/count: expected 0 to 750 particles, found 20000"},
+         "/count: expected 0 to 5000 particles, found 20000"},
         {"an emitter's particles inside each other",
          [](const fs::path& r) { setEmitters(r / "Levels/Level13.json", "spacing", {0.01}); },
          "/spacing: expected a spacing of at least 0.05"},
         {"a level's emitters past it together",
-         [](const fs::path& r) { setEmitters(r / "Levels/Level9.json", "count", {400, 400, 400}); },
-         "the level's emitters make 800 particles; a frame can simulate at most 750"},
+         [](const fs::path& r) { setEmitters(r / "Levels/Level9.json", "count", {3000, 3000, 3000}); },
+         "the level's emitters make 6000 particles; a frame can simulate at most 5000"},
     };
     for (const Case& c : cases) {
         TempDirectory dir;

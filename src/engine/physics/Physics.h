@@ -47,6 +47,10 @@ public:
 
     static Physics* of(const Engine& engine);
 
+    // Bodies marked asDrop are simulated together by the drop solver; off, each is a Box2D
+    // body as any other. On for the game; benchmarks turn it off to compare.
+    static inline bool dropSolver = true;
+
     Engine& engine() const { return engine_; }
 
     void fixedStep(float dt) override;

@@ -36,6 +36,16 @@ void PhysicsBody::setGravityScale(float scale) {
     if (body_) body_->SetGravityScale(scale);
 }
 
+void PhysicsBody::setFreezeAtRest(bool freeze) {
+    freezeAtRest = freeze;
+    changed();
+}
+
+void PhysicsBody::setAsDrop(bool drop) {
+    asDrop = drop;
+    changed();
+}
+
 void PhysicsBody::setMass(float value) {
     mass = value;
     changed();
@@ -122,6 +132,7 @@ PH_COMPONENT(PhysicsBody) {
     t.field("angularDamping", &PhysicsBody::angularDamping);
     t.field("freezeRotation", &PhysicsBody::freezeRotation);
     t.field("freezeAtRest", &PhysicsBody::freezeAtRest);
+    t.field("asDrop", &PhysicsBody::asDrop);
     t.op("SetKinematic", &PhysicsBody::SetKinematic);
     t.op("SetGravityScale", &PhysicsBody::SetGravityScale);
     t.op("SetVelocity", &PhysicsBody::SetVelocity);

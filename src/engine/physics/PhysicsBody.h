@@ -43,6 +43,10 @@ public:
     // A dynamic body that has come to rest is held still at no cost until a
     // moving body strikes it, what it rests on goes or moves, or code wakes it.
     bool freezeAtRest = false;
+    // A particle body with one circle collider (water, lava) is simulated with the world's
+    // other drops instead of as a Box2D body: far cheaper by the thousand. Its velocity
+    // reads and writes as a body's; it is never awake or frozen as a body is.
+    bool asDrop = false;
 
     virtual PhysicsKind kind() const = 0;
 
@@ -54,6 +58,8 @@ public:
     void setMass(float value);
     void setFreezeRotation(bool freeze);
     void setDamping(float linear, float angular);
+    void setAsDrop(bool drop);
+    void setFreezeAtRest(bool freeze);
 
     // World units per second in the x-y plane; z is always 0.
     Vec3 velocity() const;

@@ -29,13 +29,10 @@ bool takesPart(const Collider& c) {
 
 PhysicsContacts::PhysicsContacts(PhysicsKind kind) : kind_(kind) {}
 
-void PhysicsContacts::touch(b2Fixture* fa, b2Fixture* fb, b2Contact* contact) {
-    auto* sa = slotOf(fa);
-    auto* sb = slotOf(fb);
-    if (!sa || !sb || sa == sb) return;
-    const bool aLow = sa->id < sb->id;
-    PhysicsSlot* lo = aLow ? sa : sb;
-    PhysicsSlot* hi = aLow ? sb : sa;
+PhysicsContacts::Pair* PhysicsContacts::touched(PhysicsSlot* sa, PhysicsSlot* sb) {
+    if (!sa || !sb || sa == sb) return nullptr;
+    PhysicsSlot* lo = sa->id < sb->id ? sa : sb;
+    PhysicsSlot* hi = sa->id < sb->id ? sb : sa;
     PairKey key{lo->id, hi->id};
     auto [it, fresh] = pairs_.try_emplace(key);
     Pair& p = it->second;
@@ -43,42 +40,62 @@ void PhysicsContacts::touch(b2Fixture* fa, b2Fixture* fb, b2Contact* contact) {
         p.a = lo->collider;
         p.b = hi->collider;
     }
-    if (p.count++ == 0) {
-        p.trigger = fa->IsSensor() || fb->IsSensor();
-        b2Body* bl = (aLow ? fa : fb)->GetBody();
-        b2Body* bh = (aLow ? fb : fa)->GetBody();
-        b2Vec2 point;
-        b2Vec2 normal{0, 0};
-        if (contact && contact->GetManifold()->pointCount > 0) {
-            b2WorldManifold wm;
-            contact->GetWorldManifold(&wm);
-            point = wm.points[0];
-            if (contact->GetManifold()->pointCount > 1)
-                point = 0.5f * (wm.points[0] + wm.points[1]);
-            // Box2D's normal runs from fixture A to fixture B.
-            normal = aLow ? wm.normal : -wm.normal;
-        } else {
-            b2AABB ab = fa->GetAABB(0), bb = fb->GetAABB(0);
-            b2AABB overlap;
-            overlap.lowerBound = b2Max(ab.lowerBound, bb.lowerBound);
-            overlap.upperBound = b2Min(ab.upperBound, bb.upperBound);
-            point = overlap.GetCenter();
-        }
-        b2Vec2 rel =
-            bh->GetLinearVelocityFromWorldPoint(point) - bl->GetLinearVelocityFromWorldPoint(point);
-        p.point = {point.x, point.y};
-        p.normal = {normal.x, normal.y};
-        p.relativeVelocity = {rel.x, rel.y};
-    }
     if (!p.queued) {
         p.queued = true;
         changed_.push_back(key);
     }
+    return p.count++ == 0 ? &p : nullptr;
+}
+
+void PhysicsContacts::touch(b2Fixture* fa, b2Fixture* fb, b2Contact* contact) {
+    auto* sa = slotOf(fa);
+    auto* sb = slotOf(fb);
+    Pair* first = touched(sa, sb);
+    if (!first) return;
+    Pair& p = *first;
+    const bool aLow = sa->id < sb->id;
+    p.trigger = fa->IsSensor() || fb->IsSensor();
+    b2Body* bl = (aLow ? fa : fb)->GetBody();
+    b2Body* bh = (aLow ? fb : fa)->GetBody();
+    b2Vec2 point;
+    b2Vec2 normal{0, 0};
+    if (contact && contact->GetManifold()->pointCount > 0) {
+        b2WorldManifold wm;
+        contact->GetWorldManifold(&wm);
+        point = wm.points[0];
+        if (contact->GetManifold()->pointCount > 1) point = 0.5f * (wm.points[0] + wm.points[1]);
+        // Box2D's normal runs from fixture A to fixture B.
+        normal = aLow ? wm.normal : -wm.normal;
+    } else {
+        b2AABB ab = fa->GetAABB(0), bb = fb->GetAABB(0);
+        b2AABB overlap;
+        overlap.lowerBound = b2Max(ab.lowerBound, bb.lowerBound);
+        overlap.upperBound = b2Min(ab.upperBound, bb.upperBound);
+        point = overlap.GetCenter();
+    }
+    b2Vec2 rel =
+        bh->GetLinearVelocityFromWorldPoint(point) - bl->GetLinearVelocityFromWorldPoint(point);
+    p.point = {point.x, point.y};
+    p.normal = {normal.x, normal.y};
+    p.relativeVelocity = {rel.x, rel.y};
+}
+
+void PhysicsContacts::touch(PhysicsSlot* a, PhysicsSlot* b, bool trigger, Vec2 point,
+                            Vec2 normal, Vec2 relativeVelocity) {
+    Pair* first = touched(a, b);
+    if (!first) return;
+    const bool aLow = a->id < b->id;
+    first->trigger = trigger;
+    first->point = point;
+    first->normal = aLow ? normal : normal * -1.0f;
+    first->relativeVelocity = aLow ? relativeVelocity : relativeVelocity * -1.0f;
 }
 
 void PhysicsContacts::untouch(b2Fixture* fa, b2Fixture* fb) {
-    auto* sa = slotOf(fa);
-    auto* sb = slotOf(fb);
+    untouch(slotOf(fa), slotOf(fb));
+}
+
+void PhysicsContacts::untouch(PhysicsSlot* sa, PhysicsSlot* sb) {
     if (!sa || !sb || sa == sb) return;
     PairKey key{std::min(sa->id, sb->id), std::max(sa->id, sb->id)};
     auto it = pairs_.find(key);

@@ -58,6 +58,11 @@ public:
     // A fixture pair began or stopped touching; `contact` is null for a pair found by hand.
     void touch(b2Fixture* fa, b2Fixture* fb, b2Contact* contact);
     void untouch(b2Fixture* fa, b2Fixture* fb);
+    // A pair found by the drop solver, with its own geometry: the normal from a to b and b's
+    // velocity minus a's.
+    void touch(PhysicsSlot* a, PhysicsSlot* b, bool trigger, Vec2 point, Vec2 normal,
+               Vec2 relativeVelocity);
+    void untouch(PhysicsSlot* a, PhysicsSlot* b);
     // Box2D never lets a kinematic body meet a static or kinematic one, yet a volume must
     // notice a kinematic character or prop walking into it.
     void updateManualPairs(const b2World& world,
@@ -69,6 +74,8 @@ public:
     void dispatch();
 
 private:
+    // Counts one more touch of the pair; the pair when it is its first, to be described.
+    Pair* touched(PhysicsSlot* a, PhysicsSlot* b);
     // receivers is scratch space kept between calls.
     void deliver(const Event& event, std::vector<Ref<Component>>& receivers);
 

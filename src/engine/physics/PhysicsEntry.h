@@ -65,6 +65,12 @@ struct PhysicsEntry {
     int restSteps = 0;
     // Pairs of this body in held_, so a thaw need not look through them all.
     std::vector<std::pair<b2Fixture*, b2Fixture*>> held;
+    // A drop (PhysicsBody::asDrop) has no Box2D body: its place in the world's DropSolver.
+    int drop = -1;
+    // What the world last wrote to a drop's object, to notice code moving it or setting its
+    // velocity.
+    Vec3 local;
+    Vec3 dropVelocity;
 };
 
 // The slot and collider behind a fixture, or null.

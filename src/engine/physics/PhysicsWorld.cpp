@@ -79,7 +79,11 @@ bool sameQuat(const Quat& a, const Quat& b) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(PhysicsKind kind)
-    : kind_(kind), world_(b2Vec2(0, -9.81f)), contacts_(kind), queries_(world_) {
+    : kind_(kind),
+      world_(b2Vec2(0, -9.81f)),
+      contacts_(kind),
+      queries_(world_),
+      drops_(world_, contacts_) {
     world_.SetContactListener(this);
     world_.SetAllowSleeping(true);
     // Piles of particles are unaffordable with continuous collision; their
@@ -220,6 +224,11 @@ void PhysicsWorld::flush() {
 bool PhysicsWorld::reconcile(PhysicsEntry& e) {
     // Whatever changed is rebuilt from a body that moves again.
     if (e.frozen) thaw(e);
+    // A drop whose circle or body goes stops being one before its slot is freed.
+    if (e.drop >= 0 && (e.retired || !e.object || !e.removed.empty() || !e.rigidbody ||
+                        std::any_of(e.slots.begin(), e.slots.end(),
+                                    [](auto& s) { return !s->collider; })))
+        drops_.remove(e);
     for (auto& s : e.removed) destroyFixtures(*s);
     e.removed.clear();
     std::erase_if(e.slots, [this](auto& s) {
@@ -232,8 +241,10 @@ bool PhysicsWorld::reconcile(PhysicsEntry& e) {
     if (!obj || (e.slots.empty() && !rb)) {
         if (rb) rb->body_ = nullptr;
         destroyBody(e);
+        drops_.remove(e);
         return false;
     }
+    if (reconcileDrop(e, *obj, rb)) return true;
 
     Vec3 position;
     readPose(e, position);
@@ -389,6 +400,7 @@ void PhysicsWorld::destroyFixtures(PhysicsSlot& s) {
         for (b2Fixture* f : s.fixtures) {
             contacts_.forgetManual(f);
             forgetHeld(f);
+            drops_.forget(f);
             body->DestroyFixture(f);
         }
     }
@@ -407,6 +419,7 @@ void PhysicsWorld::destroyBody(PhysicsEntry& e) {
         for (b2Fixture* f : s->fixtures) {
             contacts_.forgetManual(f);
             forgetHeld(f);
+            drops_.forget(f);
         }
         s->fixtures.clear();
         s->built = false;
@@ -475,6 +488,82 @@ void PhysicsWorld::readPose(PhysicsEntry& e, Vec3& position) {
     e.frame.scale = {mirrored ? -scale.x : scale.x, scale.y};
 }
 
+// --- drops ------------------------------------------------------------------
+
+bool PhysicsWorld::reconcileDrop(PhysicsEntry& e, Object& obj, PhysicsBody* rb) {
+    PhysicsSlot* round = nullptr;
+    PhysicsShape circle;
+    if (kind_ == PhysicsKind::TwoD && Physics::dropSolver && rb && rb->asDrop &&
+        e.slots.size() == 1) {
+        std::vector<PhysicsShape> shapes;
+        if (Collider* c = e.slots.front()->collider.get()) c->shapes(shapes);
+        if (shapes.size() == 1 && shapes.front().type == PhysicsShape::Type::Circle &&
+            !e.slots.front()->collider->isTrigger) {
+            round = e.slots.front().get();
+            circle = shapes.front();
+        }
+    }
+    if (!round) {
+        drops_.remove(e);
+        return false;
+    }
+    if (e.body) {
+        rb->body_ = nullptr;
+        destroyBody(e);
+    }
+    Vec3 position;
+    readPose(e, position);
+    const bool fresh = e.drop < 0;
+    Collider& c = *round->collider;
+    DropSolver::Shape shape;
+    shape.radius =
+        std::max(circle.radius * std::max(std::abs(e.frame.scale.x), std::abs(e.frame.scale.y)),
+                 1e-3f);
+    shape.friction = c.friction;
+    const float area = std::numbers::pi_v<float> * shape.radius * shape.radius;
+    shape.mass = rb->mass > 0 ? rb->mass : std::max(c.density, 1e-3f) * area;
+    shape.gravityScale = rb->gravityScale;
+    shape.damping = rb->linearDamping;
+    shape.rests = rb->freezeAtRest;
+    drops_.place(e, *round, {position.x, position.y}, {rb->velocity_.x, rb->velocity_.y}, shape);
+    round->built = true;
+    if (fresh) {
+        e.position = {position.x, position.y};
+        e.z = position.z;
+        e.local = obj.transform().localPosition();
+        e.dropVelocity = rb->velocity_;
+    }
+    return true;
+}
+
+void PhysicsWorld::syncDrop(PhysicsEntry& e) {
+    Object* obj = e.object.get();
+    PhysicsBody* rb = e.rigidbody.get();
+    if (!obj || !rb) return;
+    if (!(obj->transform().localPosition() == e.local)) {
+        // Code placed it.
+        Vec3 position;
+        readPose(e, position);
+        e.position = {position.x, position.y};
+        e.z = position.z;
+        e.local = obj->transform().localPosition();
+        drops_.move(e, e.position);
+    }
+    if (!(rb->velocity_ == e.dropVelocity)) {
+        drops_.setVelocity(e, {rb->velocity_.x, rb->velocity_.y});
+        e.dropVelocity = rb->velocity_;
+    }
+}
+
+void PhysicsWorld::writeDropVelocities() {
+    drops_.eachAwake([](PhysicsEntry& e, Vec2 v) {
+        if (PhysicsBody* rb = e.rigidbody.get()) {
+            rb->velocity_ = {v.x, v.y, 0};
+            e.dropVelocity = rb->velocity_;
+        }
+    });
+}
+
 // --- stepping ---------------------------------------------------------------
 
 void PhysicsWorld::step(float dt) {
@@ -482,6 +571,15 @@ void PhysicsWorld::step(float dt) {
     syncIn(dt);
     refindContacts();
     world_.Step(dt, kVelocityIterations, kPositionIterations);
+    // After the bodies, so drops see where the shapes are now; a moving body wakes the
+    // resting drops it reaches, as it would a resting body.
+    if (drops_.restingCount() > 0)
+        for (auto& owned : entries_)
+            if (b2Body* b = owned->body; b && b->GetType() == b2_dynamicBody && b->IsAwake())
+                for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+                    if (!f->IsSensor()) drops_.wakeEach(f->GetAABB(0));
+    drops_.step(dt);
+    writeDropVelocities();
     contacts_.updateManualPairs(world_, entries_, kinematicBodies_ > 0);
     syncOut();
     restPass();
@@ -491,6 +589,7 @@ void PhysicsWorld::syncIn(float dt) {
     kinematicBodies_ = 0;
     for (auto& owned : entries_) {
         PhysicsEntry& e = *owned;
+        if (e.drop >= 0) syncDrop(e);
         if (!e.body) continue;
         Object* obj = e.object.get();
         if (!obj) continue;
@@ -508,7 +607,7 @@ void PhysicsWorld::syncIn(float dt) {
         Vec2 d = p - e.position;
         bool moved = std::abs(d.x) > kMoveTolerance || std::abs(d.y) > kMoveTolerance ||
                      std::abs(wrapAngle(e.frame.angle - e.angle)) > kTurnTolerance;
-        if (type == b2_kinematicBody && frozen_ > 0) {
+        if (type == b2_kinematicBody && (frozen_ > 0 || drops_.restingCount() > 0)) {
             b2Vec2 v = body.GetLinearVelocity();
             float reach = (moved ? std::max(std::abs(d.x), std::abs(d.y)) : 0) +
                           (std::abs(v.x) + std::abs(v.y)) * dt;
@@ -536,6 +635,8 @@ void PhysicsWorld::syncIn(float dt) {
             body.SetAngularVelocity((e.targetAngle - body.GetAngle()) / dt);
             body.SetAwake(true);
         } else {
+            // Drops resting where it was fall or flow on.
+            wakeDropsAround(body, kThawMargin);
             float angle = e.bodyAngle + wrapAngle(e.frame.angle - e.angle);
             body.SetTransform({p.x, p.y}, angle);
             e.bodyAngle = angle;
@@ -728,7 +829,18 @@ void PhysicsWorld::thaw(PhysicsBody& rb) {
     if (PhysicsEntry* e = findEntry(rb.object()); e && e->rigidRaw == &rb) thaw(*e);
 }
 
+void PhysicsWorld::wakeDropsAround(b2Body& body, float margin) {
+    if (drops_.restingCount() == 0) return;
+    for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+        b2AABB box = f->GetAABB(0);
+        box.lowerBound -= b2Vec2(margin, margin);
+        box.upperBound += b2Vec2(margin, margin);
+        drops_.wakeIn(box);
+    }
+}
+
 void PhysicsWorld::thawAround(b2Body& body, float margin) {
+    wakeDropsAround(body, margin);
     if (frozen_ == 0) return;
     std::vector<PhysicsEntry*> found;
     for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
@@ -812,6 +924,12 @@ void PhysicsWorld::overlapCircle(Vec2 center, float radius, std::uint32_t layerM
                                  bool includeTriggers, std::vector<Collider*>& out) {
     flush();
     queries_.overlapCircle(center, radius, layerMask, includeTriggers, out);
+    drops_.eachIn(center, radius, [&](PhysicsEntry&, PhysicsSlot& s) {
+        Collider* c = s.collider.get();
+        if (c && (layerMask & (1u << c->object().layer())) &&
+            std::find(out.begin(), out.end(), c) == out.end())
+            out.push_back(c);
+    });
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance,
@@ -826,11 +944,11 @@ void PhysicsWorld::pick(Vec2 point, std::vector<Collider*>& out) {
 }
 
 std::size_t PhysicsWorld::bodyCount() const {
-    return queries_.bodyCount();
+    return queries_.bodyCount() + drops_.size();
 }
 
 std::size_t PhysicsWorld::awakeBodyCount() const {
-    return queries_.awakeBodyCount();
+    return queries_.awakeBodyCount() + drops_.awake();
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/math/Quat.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/DropSolver.h"
 #include "engine/physics/PhysicsContacts.h"
 #include "engine/physics/PhysicsEntry.h"
 #include "engine/physics/PhysicsQueries.h"
@@ -60,7 +61,8 @@ public:
 
     std::size_t bodyCount() const;
     std::size_t awakeBodyCount() const;
-    std::size_t frozenBodyCount() const { return frozen_; }
+    std::size_t frozenBodyCount() const { return frozen_ + drops_.restingCount(); }
+    const DropSolver& drops() const { return drops_; }
 
 private:
     void BeginContact(b2Contact* contact) override;
@@ -71,6 +73,7 @@ private:
     void freeze(PhysicsEntry& entry);
     void thaw(PhysicsEntry& entry);
     void thawAround(b2Body& body, float margin);
+    void wakeDropsAround(b2Body& body, float margin);
     bool supported(const PhysicsEntry& entry) const;
     void refindContacts();
     void forgetHeld(b2Fixture* fixture);
@@ -89,6 +92,10 @@ private:
     void readPose(PhysicsEntry& entry, Vec3& position);
     void syncIn(float dt);
     void syncOut();
+    // False when the entry is not (or no longer) a drop.
+    bool reconcileDrop(PhysicsEntry& entry, Object& object, PhysicsBody* body);
+    void syncDrop(PhysicsEntry& entry);
+    void writeDropVelocities();
 
     PhysicsKind kind_;
     b2World world_;
@@ -107,6 +114,7 @@ private:
     std::size_t frozen_ = 0;
     PhysicsContacts contacts_;
     PhysicsQueries queries_;
+    DropSolver drops_;
 };
 
 }  // namespace engine

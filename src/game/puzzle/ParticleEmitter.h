@@ -10,10 +10,10 @@
 // made as children of it once it is active. Rows that do not fit go on above.
 class ParticleEmitter : public engine::Component {
 public:
-    // The particles of all of a level's emitters together: the pile's worst frame grows
-    // faster than its size (bench FluidCurve: about 8 ms at 750, 20 ms at 1000), and this
-    // keeps it within half a frame with room for a slower phone. The largest level uses 420.
-    static constexpr int kMostPerLevel = 750;
+    // The particles of all of a level's emitters together. Drops are simulated together on a
+    // grid (bench FluidCurve: 2,000 awake drops about 1.5 ms a frame, 8,000 about 40 ms at the
+    // worst frame of a pour), so 5,000 is the showcase's tank and what a frame can still take.
+    static constexpr int kMostPerLevel = 5000;
     // Closer than this the particles start inside each other and the pile explodes.
     static constexpr float kLeastSpacing = 0.05f;
 

@@ -1,5 +1,6 @@
 // Bodies that freeze at rest: a settled pile stops costing, and nothing
-// hangs in the air, tunnels or reports its touches twice because of it.
+// hangs in the air, tunnels or reports its touches twice because of it. Each
+// case runs with Box2D bodies and with drops of the drop solver.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,7 +17,7 @@ using namespace engine;
 
 namespace {
 
-class RestingBodiesTest : public ::testing::Test {
+class RestingBodiesTest : public ::testing::TestWithParam<bool> {
 protected:
     Engine e;
     Physics physics{e};
@@ -42,7 +43,9 @@ protected:
             b.transform().setPosition(
                 {-0.9f + (i % 9) * 0.22f + (i / 9 % 2) * 0.05f, 0.12f + (i / 9) * 0.22f, 0});
             b.addComponent<CircleCollider2D>()->radius = 0.1f;
-            b.addComponent<Rigidbody2D>()->freezeAtRest = freeze;
+            auto* rb = b.addComponent<Rigidbody2D>();
+            rb->freezeAtRest = freeze;
+            rb->asDrop = GetParam();
             balls.push_back(&b);
         }
         return floor;
@@ -54,18 +57,18 @@ protected:
     }
 };
 
-TEST_F(RestingBodiesTest, ASettledPileIsHeldStillWhereItLies) {
+TEST_P(RestingBodiesTest, ASettledPileIsHeldStillWhereItLies) {
     cupWithPile(90);
     run(3);
     EXPECT_EQ(physics.awakeBodyCount(PhysicsKind::TwoD), 0u);
     EXPECT_EQ(physics.frozenBodyCount(PhysicsKind::TwoD), 90u);
     for (Object* b : balls) {
-        EXPECT_TRUE(b->getComponent<Rigidbody2D>()->isFrozen());
+        EXPECT_EQ(b->getComponent<Rigidbody2D>()->isFrozen(), !GetParam());
         EXPECT_GT(b->transform().position().y, 0.0f);
     }
 }
 
-TEST_F(RestingBodiesTest, NothingHangsWhenWhatHoldsThePileUpGoes) {
+TEST_P(RestingBodiesTest, NothingHangsWhenWhatHoldsThePileUpGoes) {
     struct Case {
         const char* how;
     } cases[] = {{"floor destroyed"}, {"floor slid away"}, {"floor switched off"}};
@@ -90,7 +93,7 @@ TEST_F(RestingBodiesTest, NothingHangsWhenWhatHoldsThePileUpGoes) {
     }
 }
 
-TEST_F(RestingBodiesTest, ABallDroppedOnAFrozenPileStopsOnItAndWakesWhatItStrikes) {
+TEST_P(RestingBodiesTest, ABallDroppedOnAFrozenPileStopsOnItAndWakesWhatItStrikes) {
     cupWithPile(90);
     run(4);
     const float top = [&] {
@@ -101,7 +104,9 @@ TEST_F(RestingBodiesTest, ABallDroppedOnAFrozenPileStopsOnItAndWakesWhatItStrike
     Object& drop = e.createObject("Drop");
     drop.transform().setPosition({0, 3.5f, 0});
     drop.addComponent<CircleCollider2D>()->radius = 0.1f;
-    drop.addComponent<Rigidbody2D>()->freezeAtRest = true;
+    auto* rb = drop.addComponent<Rigidbody2D>();
+    rb->freezeAtRest = true;
+    rb->asDrop = GetParam();
     e.frame(1.0f / 60);
     std::size_t before = physics.frozenBodyCount(PhysicsKind::TwoD);
     run(0.8f);
@@ -111,7 +116,7 @@ TEST_F(RestingBodiesTest, ABallDroppedOnAFrozenPileStopsOnItAndWakesWhatItStrike
     EXPECT_EQ(physics.awakeBodyCount(PhysicsKind::TwoD), 0u);
 }
 
-TEST_F(RestingBodiesTest, FreezingAndThawingReportNoTouchTwice) {
+TEST_P(RestingBodiesTest, FreezingAndThawingReportNoTouchTwice) {
     cupWithPile(45);
     Object& zone = wall("Zone", {0, 0.5f}, {2, 1});
     zone.getComponent<BoxCollider2D>()->isTrigger = true;
@@ -130,5 +135,8 @@ TEST_F(RestingBodiesTest, FreezingAndThawingReportNoTouchTwice) {
     for (Object* b : balls) inside += b->transform().position().y < 1.0f;
     EXPECT_EQ(entered - exited, inside);
 }
+
+INSTANTIATE_TEST_SUITE_P(BodiesAndDrops, RestingBodiesTest, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? "Drops" : "Bodies"; });
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/draw/Sprite.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsBody.h"
 #include "game/puzzle/ParticleEmitter.h"
 
 namespace {
@@ -119,7 +120,9 @@ TEST_F(FluidTest, EachParticleIsThePlaceOfOneStoneHoweverOftenItIsTouched) {
 // A pool of lava poured onto water in a real particle world: the chain of
 // stones ends, with no more stones than particles, and nothing more is made
 // once the particles have settled.
-TEST(FluidPourTest, LavaPouredOntoWaterEndsWithNoMoreStonesThanParticles) {
+class FluidPourTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(FluidPourTest, LavaPouredOntoWaterEndsWithNoMoreStonesThanParticles) {
     engine::Engine e(PH_SOURCE_DATA_DIR);
     engine::Physics physics(e);
     auto wall = [&](const char* name, engine::Vec2 at, engine::Vec2 size) {
@@ -143,7 +146,11 @@ TEST(FluidPourTest, LavaPouredOntoWaterEndsWithNoMoreStonesThanParticles) {
     pour("Water", 120, 0.45f);
     pour("Lava", 80, 2.2f);
     const int particles = 200;
-    for (int i = 0; i < 60 * 20; ++i) e.frame(kStep);
+    for (int i = 0; i < 60 * 20; ++i) {
+        e.frame(kStep);
+        if (i == 0 && GetParam())
+            for (auto* rb : e.findComponents<engine::PhysicsBody>()) rb->setAsDrop(true);
+    }
     const std::size_t stones = e.findAllWithTag("stone").size();
     EXPECT_GT(stones, 20u);
     EXPECT_LE(stones, static_cast<std::size_t>(particles));
@@ -165,5 +172,8 @@ TEST_F(FluidTest, AnEmitterMakesNoMoreThanAFrameCanSimulate) {
     EXPECT_EQ(o.children().size(), static_cast<std::size_t>(ParticleEmitter::kMostPerLevel));
     for (int i = 0; i < 30; ++i) e.frame(kStep);
 }
+
+INSTANTIATE_TEST_SUITE_P(BodiesAndDrops, FluidPourTest, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? "Drops" : "Bodies"; });
 
 }  // namespace
