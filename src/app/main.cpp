@@ -20,6 +20,7 @@
 #include "app/PageAddress.h"
 #include "app/PointerScriptCommands.h"
 #include "app/RandomPlay.h"
+#include "app/ScreenCover.h"
 #include "app/ScriptRunner.h"
 #include "app/WholeGameScript.h"
 #include "app/WindowDriver.h"
@@ -120,6 +121,7 @@ int play(GameOptions game, const PlayOptions& p) {
     engine::Engine eng(game.dataRoot);
     GameSystems systems(eng, windowed);
     services->connect(eng);
+    ScreenCover cover(eng, systems.input(), services->ads(), services->consent());
     services->ads().setApplicationPauseHook(
         [&systems](bool paused) { systems.applicationPause(paused); });
     if (script) {
