@@ -26,7 +26,15 @@ GameState GameStateManager::GetCurrentGameState() const {
 void GameStateManager::push(GameState state) {
     previousGameState = GetCurrentGameState();
     states.push_back(state);
-    if (!OnGameStateChangedEvent.empty()) OnGameStateChangedEvent.notify(state);
+    changed();
+}
+
+void GameStateManager::changed() {
+    // One pause whatever opened it (the button, the back key): the level's clock stands still
+    // while the pause popup is the screen, so nothing is decided behind it. Leaving it for
+    // another scene lets go, or the loading would wait for ever.
+    engine().time().hold(engine::Time::Hold::Pause, GetCurrentGameState() == GameState::PAUSED);
+    if (!OnGameStateChangedEvent.empty()) OnGameStateChangedEvent.notify(GetCurrentGameState());
 }
 
 namespace {
@@ -70,14 +78,16 @@ void GameStateManager::back() {
         return;
     }
     states.pop_back();
-    if (!OnGameStateChangedEvent.empty()) OnGameStateChangedEvent.notify(GetCurrentGameState());
+    changed();
 }
 
 void GameStateManager::EnterLoadedScene(GameState state) {
-    previousGameState = GetCurrentGameState();
     states.assign(1, GameState::MAINMENU);
     if (state != GameState::MAINMENU) states.push_back(state);
-    if (!OnGameStateChangedEvent.empty()) OnGameStateChangedEvent.notify(state);
+    // The trimmed stack's own history: LOADING is gone from it, so asking for LOADING again
+    // (Play after coming home) must load rather than undo a push that is no longer there.
+    previousGameState = states.size() > 1 ? states[states.size() - 2] : GameState::MAINMENU;
+    changed();
 }
 
 std::shared_ptr<engine::SceneLoad> GameStateManager::LoadSceneAsync(const std::string& scenePath) {

@@ -42,6 +42,8 @@ private:
     void push(GameState state);
     void back();
     bool enterChange();
+    // After every change of the stack: the pause's hold on the clock, then the subscribers.
+    void changed();
 
     int nesting_ = 0;
 };

@@ -71,6 +71,11 @@ bool PreferenceHandler::savesFailing() {
 int PreferenceHandler::currentLevel() {
     return readInRange("Level", 1, 1, kMaxLevel);
 }
+void PreferenceHandler::passLevel(int level) {
+    const int saved = currentLevel();
+    if (saved == level) setCurrentLevel(saved + 1);
+}
+
 void PreferenceHandler::setCurrentLevel(int value) {
     writeInt("Level", value);
 }

@@ -118,6 +118,7 @@ void LevelHandler::ShowInterstitialNow() {
 void LevelHandler::LevelComplete() {
     if (outcomeStarted_) return;
     outcomeStarted_ = true;
+    if (HUD::_instance) HUD::_instance->OnOutcomeDecided();
     FeedbackEffects::Celebrate();
     if (!OfferInterstitial("ShowIAdForComp")) FinishComplete();
 }
@@ -125,6 +126,7 @@ void LevelHandler::LevelComplete() {
 void LevelHandler::LevelFailed() {
     if (outcomeStarted_) return;
     outcomeStarted_ = true;
+    if (HUD::_instance) HUD::_instance->OnOutcomeDecided();
     if (!OfferInterstitial("ShowIAdForFail")) FinishFail();
 }
 
