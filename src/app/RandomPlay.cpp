@@ -12,6 +12,7 @@
 #include "app/GameSystems.h"
 #include "app/HeadlessDriver.h"
 #include "app/PointerScriptCommands.h"
+#include "app/TrustChecks.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
@@ -114,8 +115,11 @@ RandomPlayReport RandomPlay::run(engine::Engine& eng, GameSystems& systems,
         report.violations.push_back("seed " + std::to_string(o.seed) + ", input " +
                                     std::to_string(report.inputs) + ": " + what);
     };
+    TrustChecks trust(eng, input, ads, consent);
     auto frame = [&] {
+        trust.beforeFrame();
         eng.frame(HeadlessDriver::kStep);
+        if (auto broken = trust.afterFrame()) violation(*broken);
         if (afterFrame) afterFrame();
         ++report.frames;
         watchdog.beat(report.inputs);
