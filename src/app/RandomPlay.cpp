@@ -164,6 +164,7 @@ RandomPlayReport RandomPlay::run(engine::Engine& eng, GameSystems& systems,
             input.pushPointerReleased(to);
         } else if (kind < 72) {
             input.pushBackKey();
+            trust.backKeyPushed();
         } else if (kind < 82) {  // the advert on screen: closed, watched, or left running
             if (ads.isShowing()) (void)(chance(50) ? ads.closeCurrent() : ads.watchToEnd());
         } else if (kind < 88) {

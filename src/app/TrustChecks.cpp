@@ -1,6 +1,7 @@
 #include "app/TrustChecks.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -15,6 +16,7 @@
 #include "game/level/LevelInputGate.h"
 #include "game/menus/HUD.h"
 #include "game/menus/LevelCompletePopup.h"
+#include "game/menus/LoadingPopup.h"
 #include "game/puzzle/MainPlatform.h"
 #include "game/puzzle/PinHandler.h"
 #include "game/characters/Platform.h"
@@ -53,6 +55,8 @@ int TrustChecks::openPieces() const {
 void TrustChecks::beforeFrame() {
     timeBefore_ = engine_.time().time();
     topBefore_ = top();
+    quitBefore_ = onStack(GameState::GAME_QUIT);
+    backThisFrame_ = std::exchange(backPending_, false);
     pausedBefore_ = topBefore_ == GameState::PAUSED;
     adBefore_ = ads_.currentShowing().has_value();
     coveredBefore_ = adBefore_ || consent_.pendingForm().has_value();
@@ -64,6 +68,16 @@ std::optional<std::string> TrustChecks::afterFrame() {
     const double now = engine_.time().time();
     if ((pausedBefore_ || adBefore_) && now != timeBefore_)
         return std::string("game time ran while ") + (pausedBefore_ ? "paused" : "an advert covered the game");
+
+    if (onStack(GameState::GAME_QUIT) && !quitBefore_ && !backThisFrame_)
+        return std::string("the quit question came without the back key");
+    const std::string scene = engine_.sceneName();
+    if (top() != GameState::LOADING && engine_.findComponents<LoadingPopup>().empty()) {
+        if (scene == "MainMenu" && onStack(GameState::GAMEPLAY))
+            return std::string("the stack names a level over the main menu");
+        if (scene == "MainGame" && !onStack(GameState::GAMEPLAY))
+            return std::string("the stack names no level in the gameplay scene");
+    }
 
     if (const GameStateManager* m = GameStateManager::Instance) {
         const auto paused = std::find(m->states.begin(), m->states.end(), GameState::PAUSED);

@@ -19,7 +19,8 @@ class SimulatedConsent;
 // - no tap reaches the house while an advert, the consent form or the level's banner covers it;
 // - the level-complete popup shows as paid what the store gained, and its advert button what
 //   a tap pays;
-// - no level sits over, with no popup and no pause, for 30 s of game time (a dead screen).
+// - no level sits over, with no popup and no pause, for 30 s of game time (a dead screen);
+// - the stack says where the player is, and only the back key asks whether to quit.
 class TrustChecks {
 public:
     static constexpr double kDeadScreenSeconds = 30;
@@ -27,6 +28,8 @@ public:
     TrustChecks(engine::Engine& engine, engine::Input& input, const engine::SimulatedAds& ads,
                 const engine::SimulatedConsent& consent);
 
+    // The random player pressed the back key; the next frame takes it in.
+    void backKeyPushed() { backPending_ = true; }
     void beforeFrame();
     // The first broken promise of the frame just run, in words.
     std::optional<std::string> afterFrame();
@@ -41,6 +44,7 @@ private:
 
     double timeBefore_ = 0;
     GameState topBefore_ = GameState::MAINMENU;
+    bool backPending_ = false, backThisFrame_ = false, quitBefore_ = false;
     bool pausedBefore_ = false, adBefore_ = false, coveredBefore_ = false, bannerBefore_ = false;
     int openBefore_ = 0;
     bool inLevel_ = false;  // a gameplay scene is up and its coins are being counted
