@@ -66,6 +66,9 @@ void GameStateManager::BackState() {
 }
 
 void GameStateManager::back() {
+    // A load once started cannot be undone: going back would leave the stack naming a screen
+    // that the new scene replaces, and the loading popup lands its scene all the same.
+    if (GetCurrentGameState() == GameState::LOADING) return;
     // Pausing pushes directly: going through ChangeGameState would come back
     // here when PAUSED is the stale previous state, forever.
     if (GetCurrentGameState() == GameState::GAMEPLAY) {

@@ -16,9 +16,6 @@ public:
     float fillerSpeed = 1;
 
     void UpdateUI() override {}
-    // A load once started cannot be undone: closing the popup would leave the stack naming a
-    // screen the new scene has replaced.
-    void OnBackKey() override {}
 
     void onFirstFrame() override;
 

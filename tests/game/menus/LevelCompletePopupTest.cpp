@@ -251,24 +251,23 @@ TEST(LevelCompletePopup, RestartKeepsTheCompletionAndTheFirstOpeningsCoins) {
     EXPECT_EQ(PreferenceHandler::coins(), coins);
 }
 
-TEST(LevelCompletePopup, BackingOutOfTheLoadingPopupKeepsTheOpenPopupAndPaysOnce) {
+// A load under way cannot be backed out of: the loading popup stays and the result popup
+// neither opens again nor pays again.
+TEST(LevelCompletePopup, BackOnTheLoadingPopupIsRefusedAndPaysNothingAgain) {
     Rig rig;
-    LevelCompletePopup* popup = open(rig, false);
-    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(open(rig, false), nullptr);
     const int coins = PreferenceHandler::coins();
     ASSERT_TRUE(rig.click(at("ContinueParent/RestartButton")));
     rig.step();
     ASSERT_EQ(rig.state(), GameState::LOADING);
     ASSERT_TRUE(MenusManager::Instance && MenusManager::Instance->currentActivePopup);
-    MenusManager::Instance->currentActivePopup->OnBackButtonPressed();
+    PopupBase* loading = MenusManager::Instance->currentActivePopup.get();
+    loading->OnBackButtonPressed();
     rig.run(0.1);
-    EXPECT_EQ(rig.state(), GameState::LEVEL_COMPLETE);
+    EXPECT_EQ(rig.state(), GameState::LOADING);
+    EXPECT_EQ(MenusManager::Instance->currentActivePopup.get(), loading);
     EXPECT_EQ(PreferenceHandler::coins(), coins);
     EXPECT_EQ(rig.countDesign("LevelComplete:Show"), 1);
-    EXPECT_EQ(rig.engine().findComponents<LevelCompletePopup>().size(), 1u);
-    EXPECT_EQ(MenusManager::Instance->currentActivePopup.get(), popup);
-    ASSERT_TRUE(rig.click(at("ContinueParent/HomeButton")));
-    EXPECT_EQ(Utilities::nextSceneToLoadPath, "Scenes/MainMenu");
 }
 
 // The dial the player sees pays what it shows: every colour band sits where the
