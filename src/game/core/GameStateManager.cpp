@@ -54,7 +54,12 @@ bool GameStateManager::enterChange() {
 
 void GameStateManager::ChangeGameState(GameState state) {
     if (!enterChange()) return;
-    if (state == previousGameState) back();
+    // Asking for the state just left undoes its push, but only while that state is still the
+    // one below: after a back or a trim the remembered state may be gone from there, and the
+    // request is then a plain step forward (the store after backing out of it, Play at home).
+    const bool undo = state == previousGameState && states.size() >= 2 &&
+                      states[states.size() - 2] == state;
+    if (undo) back();
     else push(state);
     --nesting_;
 }

@@ -52,6 +52,31 @@ TEST_F(GameStateManagerTest, AskingForThePreviousStateUndoesThePush) {
     EXPECT_EQ(heard.back(), S::MAINMENU);
 }
 
+// Once the remembered state is no longer the one below (backed out of, or trimmed away by a
+// landed load), asking for it again is a step forward, never a question whether to quit.
+TEST_F(GameStateManagerTest, AskingAgainForAStateBackedOutOfOpensIt) {
+    gsm->ChangeGameState(S::IAP_STORE);
+    gsm->BackState();
+    gsm->ChangeGameState(S::IAP_STORE);
+    EXPECT_EQ(gsm->states, (std::vector<S>{S::MAINMENU, S::IAP_STORE}));
+
+    gsm->BackState();
+    gsm->ChangeGameState(S::LOADING);
+    gsm->EnterLoadedScene(S::MAINMENU);
+    gsm->ChangeGameState(S::LOADING);
+    EXPECT_EQ(gsm->states, (std::vector<S>{S::MAINMENU, S::LOADING}));
+    EXPECT_EQ(heard.back(), S::LOADING);
+}
+
+// A load under way cannot be backed out of.
+TEST_F(GameStateManagerTest, BackDuringALoadIsRefused) {
+    gsm->ChangeGameState(S::LOADING);
+    heard.clear();
+    gsm->BackState();
+    EXPECT_EQ(gsm->states, (std::vector<S>{S::MAINMENU, S::LOADING}));
+    EXPECT_TRUE(heard.empty());
+}
+
 TEST_F(GameStateManagerTest, BackDuringGameplayPausesAndBackAgainResumes) {
     gsm->ChangeGameState(S::LOADING);
     gsm->ChangeGameState(S::GAMEPLAY);
