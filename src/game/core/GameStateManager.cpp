@@ -1,5 +1,7 @@
 #include "game/core/GameStateManager.h"
 
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
@@ -24,6 +26,8 @@ GameState GameStateManager::GetCurrentGameState() const {
 }
 
 void GameStateManager::push(GameState state) {
+    // Leaving the level from the pause drops a result that waited behind it.
+    if (state == GameState::LOADING) heldResult_.reset();
     previousGameState = GetCurrentGameState();
     states.push_back(state);
     changed();
@@ -54,6 +58,14 @@ bool GameStateManager::enterChange() {
 
 void GameStateManager::ChangeGameState(GameState state) {
     if (!enterChange()) return;
+    // A result that comes due in the frame the player paused waits for the resume: the pause
+    // popup stays the screen, and nothing is decided behind it.
+    if ((state == GameState::LEVEL_COMPLETE || state == GameState::LEVEL_FAILED) &&
+        GetCurrentGameState() == GameState::PAUSED) {
+        heldResult_ = state;
+        --nesting_;
+        return;
+    }
     // Asking for the state just left undoes its push, but only while that state is still the
     // one below: after a back or a trim the remembered state may be gone from there, and the
     // request is then a plain step forward (the store after backing out of it, Play at home).
@@ -85,11 +97,15 @@ void GameStateManager::back() {
         if (GetCurrentGameState() != GameState::GAME_QUIT) push(GameState::GAME_QUIT);
         return;
     }
+    const bool resumed = states.back() == GameState::PAUSED;
     states.pop_back();
     changed();
+    if (resumed && heldResult_ && GetCurrentGameState() == GameState::GAMEPLAY)
+        push(*std::exchange(heldResult_, std::nullopt));
 }
 
 void GameStateManager::EnterLoadedScene(GameState state) {
+    heldResult_.reset();
     states.assign(1, GameState::MAINMENU);
     if (state != GameState::MAINMENU) states.push_back(state);
     // The trimmed stack's own history: LOADING is gone from it, so asking for LOADING again

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,4 +47,6 @@ private:
     void changed();
 
     int nesting_ = 0;
+    // A result asked for while paused, entered once the player resumes.
+    std::optional<GameState> heldResult_;
 };

@@ -68,6 +68,28 @@ TEST_F(GameStateManagerTest, AskingAgainForAStateBackedOutOfOpensIt) {
     EXPECT_EQ(heard.back(), S::LOADING);
 }
 
+// A result that comes due as the player pauses waits behind the pause for the resume, and is
+// dropped when the player leaves the level from the pause instead.
+TEST_F(GameStateManagerTest, AResultAskedForWhilePausedWaitsForTheResume) {
+    for (bool resume : {true, false}) {
+        SCOPED_TRACE(resume);
+        gsm->EnterLoadedScene(S::GAMEPLAY);
+        gsm->BackState();
+        gsm->ChangeGameState(S::LEVEL_FAILED);
+        EXPECT_EQ(gsm->states, (std::vector<S>{S::MAINMENU, S::GAMEPLAY, S::PAUSED}));
+        if (resume) {
+            gsm->BackState();
+            EXPECT_EQ(gsm->states, (std::vector<S>{S::MAINMENU, S::GAMEPLAY, S::LEVEL_FAILED}));
+        } else {
+            gsm->ChangeGameState(S::LOADING);
+            gsm->EnterLoadedScene(S::GAMEPLAY);
+            gsm->BackState();
+            gsm->BackState();
+            EXPECT_EQ(gsm->states, (std::vector<S>{S::MAINMENU, S::GAMEPLAY}));
+        }
+    }
+}
+
 // A load under way cannot be backed out of.
 TEST_F(GameStateManagerTest, BackDuringALoadIsRefused) {
     gsm->ChangeGameState(S::LOADING);
