@@ -125,9 +125,12 @@ std::optional<std::string> TrustChecks::afterFrame() {
             const int pays = Utilities::coinsOnLevelComplete *
                              LevelCompletePopup::CoinsMultipleAt(
                                  popup->needle->transform().localEulerAngles().z);
-            if (popup->rAdRewardText->text != "GET\n" + std::to_string(pays))
-                return "the reward button reads " + popup->rAdRewardText->text +
-                       " where a tap pays " + std::to_string(pays);
+            if (popup->rAdRewardText->text != "GET\n" + std::to_string(pays)) {
+                std::string label = popup->rAdRewardText->text;
+                std::replace(label.begin(), label.end(), '\n', ' ');
+                return "the reward button reads \"" + label + "\" where a tap pays " +
+                       std::to_string(pays);
+            }
         }
     }
 
