@@ -2,7 +2,8 @@
 # Random input over every scene, from the splash, under a preset (default: asan):
 #   tools/random-play.sh [INPUTS_PER_SEED] [FIRST_SEED] [SEEDS] [PRESET]
 # Each seed plays in a fresh data directory; a hang, an empty state stack, coins that move
-# by an amount no rule pays or a sanitizer report fails the run, naming the seed.
+# by an amount no rule pays, a broken promise to the player (src/app/TrustChecks.h) or a
+# sanitizer report fails the run, naming the seed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 inputs="${1:-10000}"

@@ -74,6 +74,8 @@ bool PlaySession::prepare(GameOptions game, std::string& error) {
         error = "prankhouse: " + error;
         return false;
     }
+    cover_.emplace(run_->engine(), run_->systems().input(), run_->services().ads(),
+                   run_->services().consent());
     if (!prepareScript(error)) return false;
     std::vector<engine::DataError> errors;
     if (!run_->loadFirstScene(options_.scene, options_.level, errors)) {

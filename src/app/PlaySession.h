@@ -8,6 +8,7 @@
 #include "app/GameServices.h"
 #include "app/PlayOptions.h"
 #include "app/RunSetup.h"
+#include "app/ScreenCover.h"
 #include "app/ScriptRunner.h"
 #include "render/AdOverlayState.h"
 
@@ -48,6 +49,7 @@ private:
     const PlayOptions& options_;
     const bool windowed_;
     std::unique_ptr<RunSetup> run_;
+    std::optional<ScreenCover> cover_;  // after run_: gone before the engine it watches
     std::optional<ScriptRunner> script_;
     std::optional<ConsentFormInput> consentForm_;
     bool shot_ = false, shotFailed_ = false;

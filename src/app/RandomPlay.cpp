@@ -12,6 +12,7 @@
 #include "app/GameSystems.h"
 #include "app/HeadlessDriver.h"
 #include "app/PointerScriptCommands.h"
+#include "app/TrustChecks.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
@@ -122,8 +123,11 @@ RandomPlayReport RandomPlay::run(engine::Engine& eng, GameSystems& systems,
         report.violations.push_back("seed " + std::to_string(o.seed) + ", input " +
                                     std::to_string(report.inputs) + ": " + what);
     };
+    TrustChecks trust(eng, input, ads, consent);
     auto frame = [&] {
+        trust.beforeFrame();
         eng.frame(HeadlessDriver::kStep);
+        if (auto broken = trust.afterFrame()) violation(*broken);
         if (afterFrame) afterFrame();
         ++report.frames;
         watchdog.beat(report.inputs);
@@ -168,6 +172,7 @@ RandomPlayReport RandomPlay::run(engine::Engine& eng, GameSystems& systems,
             input.pushPointerReleased(to);
         } else if (kind < 72) {
             input.pushBackKey();
+            trust.backKeyPushed();
         } else if (kind < 82) {  // the advert on screen: closed, watched, or left running
             if (ads.isShowing()) (void)(chance(50) ? ads.closeCurrent() : ads.watchToEnd());
         } else if (kind < 88) {

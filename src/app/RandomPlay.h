@@ -29,8 +29,8 @@ struct RandomPlayReport {
 
 // A player who taps anything: buttons and objects on screen, random pixels, drags, the back
 // key, advert and consent-form choices, pauses of the application. After every frame it
-// checks that the state stack is not empty and that the coins moved only by amounts the
-// rules pay; a frame that never ends is a hang.
+// checks that the state stack is not empty, that the coins moved only by amounts the rules
+// pay, and what a player trusts (TrustChecks); a frame that never ends is a hang.
 class RandomPlay {
 public:
     static RandomPlayReport run(engine::Engine& engine, GameSystems& systems,

@@ -101,11 +101,12 @@ void WholeGameScript::writeTileChecks(int savedLevel, std::ostream& out) {
         auto shows = [&](const char* part, bool on) {
             out << "assert-active " << tile << "/" << part << (on ? " true" : " false") << "\n";
         };
-        shows("Tick", completed || current);
+        // A tick and a star only for a level played to its end.
+        shows("Tick", completed);
         shows("Number", current);
         shows("Spinner", current);
         shows("GreenStar", completed);
-        if (!completed) shows("OrangeStars", current);
+        shows("OrangeStars", false);
         shows("Lock", !completed && !current);
     }
 }

@@ -105,11 +105,11 @@ TEST(ExplorerOnALegacyLevel, ReportsAWinByAnotherOrder) {
                 "\"levelName\": \"FallingFridge\", \"intendedSolutions\": [\"tap TablePin\"],");
     std::ofstream(level) << text;
 
-    GameRun r = runGame("explore --level 22 --gaps 0.1 --jobs 2 --data-root " +
+    GameRun r = runGame("explore --level 22 --gaps 2 --jobs 2 --data-root " +
                         (root.path() / "data").string() + " --data-dir " +
                         (root.path() / "saves").string());
     EXPECT_EQ(r.status, 2) << r.out;
-    EXPECT_NE(r.out.find("unintended win: gap 0.1 s: tap FridgePin"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("unintended win: gap 2 s: tap FridgePin"), std::string::npos) << r.out;
 }
 
 TEST(ExplorerCommandLine, NeedsALevel) {

@@ -327,6 +327,7 @@ void Engine::runFixedSteps() {
 void Engine::frame(float unscaledDelta) {
     Engine* saved = gCurrent;
     gCurrent = this;
+    for (EngineSystem* s : systems_) s->beforeFrame();
     time_.beginFrame(unscaledDelta);
     processSceneLoads();
     runFirstFrames();

@@ -6,6 +6,8 @@ namespace engine {
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    // Before the frame's clock is read: the last say on whether it runs this frame.
+    virtual void beforeFrame() {}
     virtual void fixedStep(float /*dt*/) {}
     virtual void processInput() {}
     virtual void animate(float /*dt*/, float /*unscaledDt*/) {}

@@ -9,8 +9,18 @@ class Time {
 public:
     float deltaTime() const { return deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
-    float timeScale() const { return timeScale_; }
+    // What the clock runs at: 0 while anything holds it, whatever the scale was set to.
+    float timeScale() const { return holds_ ? 0 : timeScale_; }
     void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+
+    // Reasons the clock stands still, each set and cleared by its own owner, so that one of
+    // them letting go does not restart a clock another still holds.
+    enum class Hold : unsigned { Pause = 1, Cover = 2 };
+    void hold(Hold reason, bool on) {
+        const auto bit = static_cast<unsigned>(reason);
+        holds_ = on ? holds_ | bit : holds_ & ~bit;
+    }
+    bool held(Hold reason) const { return (holds_ & static_cast<unsigned>(reason)) != 0; }
     // Scaled seconds since start.
     double time() const { return time_; }
     // Unscaled seconds since start.
@@ -20,7 +30,7 @@ public:
 
     void beginFrame(float unscaledDelta) {
         unscaledDeltaTime_ = unscaledDelta;
-        deltaTime_ = unscaledDelta * timeScale_;
+        deltaTime_ = unscaledDelta * timeScale();
         time_ += deltaTime_;
         realTime_ += unscaledDelta;
         ++frameCount_;
@@ -30,6 +40,7 @@ private:
     float deltaTime_ = 0;
     float unscaledDeltaTime_ = 0;
     float timeScale_ = 1;
+    unsigned holds_ = 0;
     double time_ = 0;
     double realTime_ = 0;
     std::uint64_t frameCount_ = 0;

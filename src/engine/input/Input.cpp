@@ -108,10 +108,22 @@ void Input::release(Vec2 screen) {
     pressed_.reset();
 }
 
+void Input::cancel() {
+    down_ = false;
+    owner_ = Owner::None;
+    pressed_.reset();
+}
+
 void Input::processInput() {
     pressedThisFrame_ = false;
     releasedThisFrame_ = false;
     backPressed_ = false;
+    if (covered()) {
+        queue_.clear();
+        backKeys_ = 0;
+        cancel();
+        return;
+    }
     auto events = std::move(queue_);
     queue_.clear();
     bool pressedNow = false;

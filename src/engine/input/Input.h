@@ -30,6 +30,7 @@ class Input : public EngineSystem {
 public:
     using UiHandler = std::function<bool(PointerPhase, Vec2)>;
     using UiHitTest = std::function<bool(Vec2)>;
+    using CoverTest = std::function<bool()>;
 
     explicit Input(Engine& engine);
     ~Input() override;
@@ -47,6 +48,11 @@ public:
     void setUiHandler(UiHandler handler) { uiHandler_ = std::move(handler); }
     void setUiHitTest(UiHitTest hitTest) { uiHitTest_ = std::move(hitTest); }
     bool isPointerOverUi() const;
+    // True while something outside the scene covers the whole screen (an advert, a form):
+    // the scene and its interface then hear no finger and no back key, and a press they held
+    // ends without a release, so nothing under the cover acts on it.
+    void setCoverTest(CoverTest covered) { coverTest_ = std::move(covered); }
+    bool covered() const { return coverTest_ && coverTest_(); }
 
     bool pointerDown() const { return down_; }
     Vec2 pointerPosition() const { return position_; }
@@ -74,6 +80,7 @@ private:
     void press(Vec2 screen);
     void release(Vec2 screen);
     void drag();
+    void cancel();
     // Screen to world on the plane of the pressed collider.
     Vec3 toWorld(Vec2 screen, float z) const;
     template <class Hook>
@@ -82,6 +89,7 @@ private:
     Engine& engine_;
     UiHandler uiHandler_;
     UiHitTest uiHitTest_;
+    CoverTest coverTest_;
     std::vector<Queued> queue_;
     int backKeys_ = 0;
     bool backPressed_ = false;

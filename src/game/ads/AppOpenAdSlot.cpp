@@ -81,10 +81,10 @@ void AppOpenAdSlot::bind(const std::shared_ptr<AppOpenAd>& ad) {
     ad->setOnFullScreenOpened(
         [h] { h.now([](AppOpenAdSlot&) { AdReport::info("GT >> Admob:appOpen:Opened"); }); });
     ad->setOnImpressionRecorded([h] {
+        // An impression is not a click: the show was reported when it started.
         h.now([](AppOpenAdSlot&) {
-            AdReport::info("GT >> Admob:appOpen:Clicked");
-            AdReport::adEvent(AdEventAction::Clicked, AdEventType::OfferWall, kPlacement);
-            AdReport::design(AdsGAEvents::AppOpenAd_Clicked);
+            AdReport::info("GT >> Admob:appOpen:DidRecordImpression");
+            AdReport::design(AdsGAEvents::AppOpenAd_DidRecordImpression);
         });
     });
     ad->setOnFullScreenClosed([h, weak] {

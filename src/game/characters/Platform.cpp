@@ -1,5 +1,6 @@
 #include "game/characters/Platform.h"
 
+#include "game/level/LevelInputGate.h"
 #include "engine/anim/TweenPlayer.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/BoxCollider.h"
@@ -55,6 +56,8 @@ MainCharacter* Platform::teacher() const {
 }
 
 void Platform::onPointerReleased(const engine::PointerEvent&) {
+    // Taps under the level's banner do not reach the house, as in the newer levels.
+    if (LevelInputGate::levelCovered(engine())) return;
     if (hasDependentCharacters) startRoutine(waitAndActiveAnimations(0.5f));
 
     if (_platformType != platformType::LockedPin || (dependentPin && dependentPin->isOpen)) {
@@ -105,7 +108,7 @@ void Platform::turnTweenOff() {
 }
 
 std::vector<PlayerMove> Platform::playerMoves() const {
-    if (isOpen || !takesTaps(object())) return {};
+    if (isOpen || !takesTaps(object()) || LevelInputGate::levelCovered(engine())) return {};
     PlayerMove tap;
     tap.target = engine::Ref<engine::Object>(&object());
     tap.label = "tap " + object().name();

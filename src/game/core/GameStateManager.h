@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ private:
     void push(GameState state);
     void back();
     bool enterChange();
+    // After every change of the stack: the pause's hold on the clock, then the subscribers.
+    void changed();
 
     int nesting_ = 0;
+    // A result asked for while paused, entered once the player resumes.
+    std::optional<GameState> heldResult_;
 };

@@ -76,6 +76,11 @@ bool PreferenceHandler::saveRepaired() {
 int PreferenceHandler::currentLevel() {
     return readInRange("Level", 1, 1, kMaxLevel);
 }
+void PreferenceHandler::passLevel(int level) {
+    const int saved = currentLevel();
+    if (saved == level) setCurrentLevel(saved + 1);
+}
+
 void PreferenceHandler::setCurrentLevel(int value) {
     writeInt("Level", value);
 }

@@ -15,6 +15,9 @@ public:
     static constexpr int kMaxLevel = 999'999;
     static int currentLevel();
     static void setCurrentLevel(int value);
+    // The player got past `level` (won or skipped it): the saved level moves on when it was
+    // the level saved; replaying an earlier one leaves the progress where it is.
+    static void passLevel(int level);
 
     // "Coins" (default 0); only Utilities::AddCoins and CoinLedger set it. Read within 0 to
     // kMaxCoins.

@@ -11,6 +11,7 @@
 #include "game/core/Utilities.h"
 #include "game/level/UIManager.h"
 #include "game/menus/HUD.h"
+#include "game/menus/LevelCompletePopup.h"
 #include "game/menus/MenusManager.h"
 
 PH_COMPONENT(GameManager_Old) {
@@ -45,6 +46,7 @@ void GameManager_Old::onDestroyed() {
 
 void GameManager_Old::onFrame() {
     const float dt = engine().time().deltaTime();
+    if ((isLevelCompleted || isPlayerCaught) && HUD::_instance) HUD::_instance->OnOutcomeDecided();
     if (isLevelCompleted && !isPanelShown) {
         panelwaitTime -= dt;
         if (panelwaitTime <= 0) {
@@ -55,6 +57,10 @@ void GameManager_Old::onFrame() {
             Utilities::AddCoins(coins);
             if (MenusManager::Instance) MenusManager::Instance->CallUpdateUI();
             if (UIManager::_instance) UIManager::_instance->showWinPanel();
+            // The win popup opened just now shows these coins with its own as the level's pay.
+            if (MenusManager* menus = MenusManager::Instance)
+                if (auto* popup = dynamic_cast<LevelCompletePopup*>(menus->currentActivePopup.get()))
+                    popup->earlierReward += coins;
             isPanelShown = true;
         }
     } else if (isPlayerCaught && !isPanelShown) {

@@ -106,9 +106,7 @@ engine::Routine GameplayManager::RequestAds() {
 void GameplayManager::OnLevelComplete() {
     if (isLevelEnd) return;
     isLevelEnd = true;
-    // Replaying an earlier level leaves the saved progress where it is.
-    const int saved = PreferenceHandler::currentLevel();
-    if (saved == Utilities::currentSelectedLevel) PreferenceHandler::setCurrentLevel(saved + 1);
+    PreferenceHandler::passLevel(Utilities::currentSelectedLevel);
     invoke<&GameplayManager::CallLevelComplete>(1);
 }
 

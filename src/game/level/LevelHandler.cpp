@@ -122,6 +122,7 @@ void LevelHandler::ShowInterstitialNow() {
 void LevelHandler::LevelComplete() {
     if (outcomeStarted_) return;
     outcomeStarted_ = true;
+    if (HUD::_instance) HUD::_instance->OnOutcomeDecided();
     FeedbackEffects::Celebrate();
     if (!OfferInterstitial<&LevelHandler::ShowIAdForComp>()) FinishComplete();
 }
@@ -129,6 +130,7 @@ void LevelHandler::LevelComplete() {
 void LevelHandler::LevelFailed() {
     if (outcomeStarted_) return;
     outcomeStarted_ = true;
+    if (HUD::_instance) HUD::_instance->OnOutcomeDecided();
     if (!OfferInterstitial<&LevelHandler::ShowIAdForFail>()) FinishFail();
 }
 

@@ -42,9 +42,7 @@ void UIManager::onDestroyed() {
 void UIManager::showWinPanel() {
     logProgression(ProgressionStatus::Complete);
     changeState(GameState::LEVEL_COMPLETE);
-    // Replaying an earlier level leaves the saved progress where it is.
-    const int saved = PreferenceHandler::currentLevel();
-    if (saved == Utilities::currentSelectedLevel) PreferenceHandler::setCurrentLevel(saved + 1);
+    PreferenceHandler::passLevel(Utilities::currentSelectedLevel);
 }
 
 void UIManager::showLevelLosePanel() {

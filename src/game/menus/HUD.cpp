@@ -49,6 +49,7 @@ void HUD::OnButtonClicked(const std::string& btnEvent) {
     ButtonClick::play();
     GameStateManager* states = GameStateManager::Instance;
     if (btnEvent == "Pause") {
+        if (!PauseOffered()) return;
         AdmobAdManager* ads = AdmobAdManager::Instance;
         if (ads) ads->LoadInterstitial();
         GAHandler::LogDesignEvent("Gameplay:PauseTap");
@@ -72,6 +73,10 @@ void HUD::UpdateUI() {
 void HUD::ShowObjective(const std::string& txt) {
     if (objectiveObj) objectiveObj->setActive(true);
     if (objectivesText) objectivesText->text = txt;
+}
+
+bool HUD::PauseOffered() const {
+    return !outcomeDecided_ && (!_canvasGroup || _canvasGroup->interactable);
 }
 
 void HUD::disableHUD() {

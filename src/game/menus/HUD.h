@@ -31,8 +31,15 @@ public:
     void UpdateUI();
     void ShowObjective(const std::string& txt);
     void disableHUD();
+    // Whether the pause button takes a tap now; the back key follows the same rule. Not once
+    // the level's outcome is decided: the prank is landing and its result is on its way.
+    bool PauseOffered() const;
+    void OnOutcomeDecided() { outcomeDecided_ = true; }
 
     void onCreated() override;
     void onFirstFrame() override;
     void onDestroyed() override;
+
+private:
+    bool outcomeDecided_ = false;
 };

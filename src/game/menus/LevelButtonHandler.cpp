@@ -75,7 +75,8 @@ void LevelButtonHandler::onFirstFrame() {
     if (levelNo < saved)
         look = {&unlockedSprite, Show::hide, Show::show, Show::hide, Show::show, Show::keep, true};
     else if (levelNo == saved && levelNo <= Utilities::TOTAL_LEVELS)
-        look = {&currentSprite, Show::show, Show::show, Show::show, Show::keep, Show::show, true};
+        // Not played to its end yet: no tick and no stars, only the marker.
+        look = {&currentSprite, Show::show, Show::hide, Show::show, Show::hide, Show::hide, true};
 
     if (iconImage) iconImage->setArt(*look.picture);
     if (levelNoTxt) levelNoTxt->object().setActive(look.number == Show::show);

@@ -59,12 +59,49 @@ void LevelCompletePopup::onFirstFrame() {
     LogDesignEvent("LevelComplete:Show");
     PreferenceHandler::SetLevelCompletedStatus(Utilities::currentSelectedLevel);
     const int base = Utilities::coinsOnLevelComplete;
+    const long long before = PreferenceHandler::coins() - earlierReward;
     Utilities::AddCoins(base);
-    if (coinsRewardText) coinsRewardText->text = "+" + std::to_string(base);
-    if (rAdRewardText) rAdRewardText->text = "GET\n" + std::to_string(base * 5);
+    showPaid(base);
+    startRoutine(ShowWhatATapPays());
     PlaySound(SoundClipName::LEVEL_COMPLETE);
-    UpdateUI();
+    startRoutine(CountUp(before));
     invoke<&LevelCompletePopup::EnableContinueButton>(2.0f);
+}
+
+void LevelCompletePopup::showPaid(int amount) {
+    shownReward_ = earlierReward + amount;
+    if (coinsRewardText) coinsRewardText->text = "+" + std::to_string(shownReward_);
+}
+
+engine::Routine LevelCompletePopup::CountUp(long long from) {
+    // The counter climbs from the balance before the level's coins to the balance now.
+    counting_ = true;
+    constexpr float kSeconds = 1.0f;
+    for (float t = 0; t < kSeconds; t += engine().time().unscaledDeltaTime()) {
+        const long long to = PreferenceHandler::coins();
+        if (coinsTxt)
+            coinsTxt->text = std::to_string(from + static_cast<long long>(
+                                                       static_cast<float>(to - from) * t / kSeconds));
+        co_await engine::NextFrame{};
+    }
+    counting_ = false;
+    UpdateUI();
+}
+
+void LevelCompletePopup::UpdateUI() {
+    if (!counting_) ResultPopup::UpdateUI();
+}
+
+engine::Routine LevelCompletePopup::ShowWhatATapPays() {
+    // While the needle swings the button says what a tap pays now: read once the frame's
+    // animation has moved the needle, where the next tap finds it.
+    while (true) {
+        if (rAdRewardText && needle && !(needleAnim && !needleAnim->enabled())) {
+            const int m = CoinsMultipleAt(needle->transform().localEulerAngles().z);
+            rAdRewardText->text = "GET\n" + std::to_string(Utilities::coinsOnLevelComplete * m);
+        }
+        co_await engine::EndOfFrame{};
+    }
 }
 
 void LevelCompletePopup::EnableContinueButton() {
@@ -122,7 +159,7 @@ void LevelCompletePopup::RewardUser() {
     LogCoinsSource(amount, Utilities::RewardedVid);
     // The base reward was paid on opening: this tops the level's total up to amount.
     Utilities::AddCoins(amount - base);
-    if (coinsRewardText) coinsRewardText->text = "+" + std::to_string(amount);
+    showPaid(amount);
     RefreshCoinCounters();
     PlaySound(SoundClipName::COINS);
     if (continueParent) continueParent->setActive(false);

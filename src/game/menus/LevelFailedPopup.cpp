@@ -4,11 +4,15 @@
 
 #include "game/ads/AdSpinnerHandler.h"
 #include "game/ads/AdmobAdManager.h"
+#include "game/core/PreferenceHandler.h"
 #include "game/core/Utilities.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
+#include "engine/ui/Button.h"
 
 PH_COMPONENT(LevelFailedPopup) {
     t.inherit<ResultPopup>();
+    t.field("rewardedButtons", &LevelFailedPopup::rewardedButtons);
     t.op("OnButtonPressed", &LevelFailedPopup::OnButtonPressed);
     t.op("OnRewardedAdDisplayed", &LevelFailedPopup::OnRewardedAdDisplayed);
     t.op("RewardUser", &LevelFailedPopup::RewardUser);
@@ -21,6 +25,22 @@ void LevelFailedPopup::onFirstFrame() {
     LogDesignEvent("LevelFail:Show");
     PlaySound(SoundClipName::LEVEL_FAILED);
     UpdateUI();
+    onFrame();
+}
+
+void LevelFailedPopup::onFrame() {
+    // A tap must do something: show the advert, or wait behind the spinner for one still
+    // loading. With neither the buttons say so rather than take a tap that does nothing.
+    AdmobAdManager* ads = AdmobAdManager::Instance;
+    const bool ready = ads && ads->IsRewardedAdReady();
+    const bool waitable = ads && ads->IsRewardedAdsRequestInProcess() &&
+                          engine().findComponent<AdSpinnerHandler>() != nullptr;
+    for (auto& button : rewardedButtons)
+        if (button) button->interactable = ready || waitable;
+    const double now = engine().time().realTime();
+    if (ready || !ads || now < nextLoadAt_) return;
+    nextLoadAt_ = now + kLoadRetrySeconds;
+    ads->LoadRewardedVideo();
 }
 
 void LevelFailedPopup::OnButtonPressed(const std::string& btnEvent) {
@@ -83,7 +103,9 @@ void LevelFailedPopup::OnRewardedAdDisplayedSkipLevel() {
 }
 
 void LevelFailedPopup::LevelSkipRewardUser() {
-    // For this run only: the saved level and the completion flags stay as they are.
+    // Paid for with an advert, so kept as a win keeps its level: saved at once, or the next
+    // start would send the player back to the skipped level. It is not marked completed.
+    PreferenceHandler::passLevel(Utilities::currentSelectedLevel);
     AdvanceLevel();
     LoadScene(Utilities::GAMEPLAY_SCENE_PATH);
 }

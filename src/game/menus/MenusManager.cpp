@@ -1,5 +1,7 @@
 #include "game/menus/MenusManager.h"
 
+#include <algorithm>
+
 #include "game/analytics/GDPRHandler.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/PreferenceHandler.h"
@@ -83,7 +85,13 @@ bool MenusManager::consentRecorded() const {
 
 void MenusManager::onFrame() {
     engine::Input* input = engine::Input::of(engine());
-    if (!input || !input->backKeyPressed() || !consentRecorded()) return;
+    if (!input || !input->backKeyPressed()) return;
+    // The consent rule keeps the splash's form from being backed out of; a level is past it,
+    // and there the back key always pauses.
+    GameStateManager* states = GameStateManager::Instance;
+    const bool inLevel = states && std::find(states->states.begin(), states->states.end(),
+                                             GameState::GAMEPLAY) != states->states.end();
+    if (!consentRecorded() && !inLevel) return;
     input->consumeBackKey();
     onBackKey();
 }
@@ -92,8 +100,14 @@ void MenusManager::onBackKey() {
     GameStateManager* states = GameStateManager::Instance;
     if (currentActivePopup && states &&
         currentActivePopup->state == states->GetCurrentGameState()) {
-        closeCurrent(true);
+        engine::Ref<PopupBase> popup = currentActivePopup;
+        currentActivePopup.reset();
+        popup->OnBackKey();
         return;
     }
+    // The back key pauses only when the pause button would: not while the prank lands.
+    if (states && states->GetCurrentGameState() == GameState::GAMEPLAY && HUD::_instance &&
+        !HUD::_instance->PauseOffered())
+        return;
     if (states) states->BackState();
 }

@@ -8,6 +8,8 @@
 class PausePopup : public PopupBase {
 public:
     void OnButtonPressed(const std::string& btnEvent);
+    // Back resumes as the Resume button does, whichever way the pause was opened.
+    void OnBackKey() override { OnButtonPressed("Resume"); }
     void UpdateUI() override {}
 
     void onFirstFrame() override;

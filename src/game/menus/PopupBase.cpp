@@ -15,6 +15,12 @@ void PopupBase::OnBackButtonPressed() {
     GameStateManager* states = GameStateManager::Instance;
     if (!states || states->GetCurrentGameState() != state) return;
     if (MenusManager::Instance) MenusManager::Instance->currentActivePopup.reset();
+    const std::size_t depth = states->states.size();
     states->BackState();
+    // Refused (a load under way cannot be undone): the popup stays, as the screen it is.
+    if (states->states.size() == depth && states->GetCurrentGameState() == state) {
+        if (MenusManager::Instance) MenusManager::Instance->currentActivePopup = this;
+        return;
+    }
     engine::Engine::current().destroy(object());
 }

@@ -15,4 +15,6 @@ public:
     // Leaves this popup's state and destroys the popup; does nothing when the
     // game has already moved to another state.
     virtual void OnBackButtonPressed();
+    // The device back key on this popup: leaving it, unless the popup has a better way on.
+    virtual void OnBackKey() { OnBackButtonPressed(); }
 };

@@ -37,7 +37,7 @@ protected:
     static void OpenStore(const std::string& designEvent);
     // After a reward: every visible counter, this popup's included.
     void RefreshCoinCounters();
-    // The next level for this run: 29 wraps to 1; the saved level is not touched.
+    // The next level for this run: 29 wraps to 1; the saved level is not touched here.
     static void AdvanceLevel();
     static void PlaySound(SoundClipName clip);
     static void LogDesignEvent(const std::string& eventName);

@@ -1,5 +1,6 @@
 #include "game/puzzle/LockedPin.h"
 
+#include "game/level/LevelInputGate.h"
 #include "engine/core/Registry.h"
 
 PH_COMPONENT(LockedPin) {
@@ -11,6 +12,8 @@ bool LockedPin::refusesPull() const {
 }
 
 void LockedPin::onPointerReleased(const engine::PointerEvent&) {
+    // Taps under the level's banner do not reach the house, as in the newer levels.
+    if (LevelInputGate::levelCovered(engine())) return;
     if (hasDependentCharacters) playAnimation();
     if (refusesPull()) showRefusal();
     if (hasDependentPin && dependentPin && dependentPin->isOpen) {

@@ -10,6 +10,7 @@
 #include "game/characters/Teacher.h"
 #include "game/level/FeedbackEffects.h"
 #include "game/level/LevelData.h"
+#include "game/level/LevelInputGate.h"
 
 PH_COMPONENT(MainPlatform) {
     t.field("isOpen", &MainPlatform::isOpen);
@@ -82,7 +83,7 @@ std::vector<PlayerMove> MainPlatform::playerMoves() const {
     const auto* box = object().getComponent<engine::BoxCollider>();
     const auto* box2 = object().getComponent<engine::BoxCollider2D>();
     const bool tappable = (box && box->enabled()) || (box2 && box2->enabled());
-    if (isOpen || !tappable) return {};
+    if (isOpen || !tappable || LevelInputGate::levelCovered(engine())) return {};
     PlayerMove tap;
     tap.target = engine::Ref<engine::Object>(&object());
     tap.label = "tap " + object().name();

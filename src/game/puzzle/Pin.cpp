@@ -1,5 +1,6 @@
 #include "game/puzzle/Pin.h"
 
+#include "game/level/LevelInputGate.h"
 #include "engine/core/Registry.h"
 #include "engine/util/Log.h"
 #include "game/audio/SoundsManager.h"
@@ -20,6 +21,8 @@ bool Pin::refusesPull() const {
 }
 
 void Pin::onPointerReleased(const engine::PointerEvent&) {
+    // Taps under the level's banner do not reach the house, as in the newer levels.
+    if (LevelInputGate::levelCovered(engine())) return;
     if (refusesPull()) showRefusal();
     if (!isFreeze) {
         if (platformstate == state::playerCaught && canTeacherCaught) {

@@ -13,7 +13,7 @@
 #include "engine/core/Transform.h"
 #include "game/level/References.h"
 #include "game/core/AuthoringRules.h"
-#include "game/puzzle/LevelInputGate.h"
+#include "game/level/LevelInputGate.h"
 #include "game/puzzle/PinHandler.h"
 
 PH_COMPONENT(PinSlider) {

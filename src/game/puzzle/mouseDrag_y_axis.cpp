@@ -10,7 +10,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "game/core/AuthoringRules.h"
-#include "game/puzzle/LevelInputGate.h"
+#include "game/level/LevelInputGate.h"
 
 PH_COMPONENT(mouseDrag_y_axis) {
     t.field("dragSpeed", &mouseDrag_y_axis::dragSpeed);

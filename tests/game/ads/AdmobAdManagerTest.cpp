@@ -815,6 +815,10 @@ TEST(AdmobAdManagerAppOpen, FirstStartLoadsWithoutShowingAndTheNextStartShowsOnL
     EXPECT_TRUE(m->appOpenSlot().showing);
     EXPECT_FALSE(m->isFullScreenAdShowing);
     EXPECT_FALSE(m->appOpenSlot().showOnLoad);
+    // Shown with no tap on it: an impression, not a click.
+    rig.run(0.5);
+    EXPECT_EQ(rig.analytics.countDesign("Admob:AppOpenAd:DidRecordImpression"), 1);
+    EXPECT_EQ(rig.analytics.countDesign("Admob:AppOpenAd:Clicked"), 0);
 
     // Closing drops it and asks for the next one.
     rig.sim->closeCurrent();

@@ -52,6 +52,53 @@ TEST_F(GameStateManagerTest, AskingForThePreviousStateUndoesThePush) {
     EXPECT_EQ(heard.back(), S::MAINMENU);
 }
 
+// Once the remembered state is no longer the one below (backed out of, or trimmed away by a
+// landed load), asking for it again is a step forward, never a question whether to quit.
+TEST_F(GameStateManagerTest, AskingAgainForAStateBackedOutOfOpensIt) {
+    gsm->ChangeGameState(S::IAP_STORE);
+    gsm->BackState();
+    gsm->ChangeGameState(S::IAP_STORE);
+    EXPECT_EQ(gsm->states, (std::vector<S>{S::MAINMENU, S::IAP_STORE}));
+
+    gsm->BackState();
+    gsm->ChangeGameState(S::LOADING);
+    gsm->EnterLoadedScene(S::MAINMENU);
+    gsm->ChangeGameState(S::LOADING);
+    EXPECT_EQ(gsm->states, (std::vector<S>{S::MAINMENU, S::LOADING}));
+    EXPECT_EQ(heard.back(), S::LOADING);
+}
+
+// A result that comes due as the player pauses waits behind the pause for the resume, and is
+// dropped when the player leaves the level from the pause instead.
+TEST_F(GameStateManagerTest, AResultAskedForWhilePausedWaitsForTheResume) {
+    for (bool resume : {true, false}) {
+        SCOPED_TRACE(resume);
+        gsm->EnterLoadedScene(S::GAMEPLAY);
+        gsm->BackState();
+        gsm->ChangeGameState(S::LEVEL_FAILED);
+        EXPECT_EQ(gsm->states, (std::vector<S>{S::MAINMENU, S::GAMEPLAY, S::PAUSED}));
+        if (resume) {
+            gsm->BackState();
+            EXPECT_EQ(gsm->states, (std::vector<S>{S::MAINMENU, S::GAMEPLAY, S::LEVEL_FAILED}));
+        } else {
+            gsm->ChangeGameState(S::LOADING);
+            gsm->EnterLoadedScene(S::GAMEPLAY);
+            gsm->BackState();
+            gsm->BackState();
+            EXPECT_EQ(gsm->states, (std::vector<S>{S::MAINMENU, S::GAMEPLAY}));
+        }
+    }
+}
+
+// A load under way cannot be backed out of.
+TEST_F(GameStateManagerTest, BackDuringALoadIsRefused) {
+    gsm->ChangeGameState(S::LOADING);
+    heard.clear();
+    gsm->BackState();
+    EXPECT_EQ(gsm->states, (std::vector<S>{S::MAINMENU, S::LOADING}));
+    EXPECT_TRUE(heard.empty());
+}
+
 TEST_F(GameStateManagerTest, BackDuringGameplayPausesAndBackAgainResumes) {
     gsm->ChangeGameState(S::LOADING);
     gsm->ChangeGameState(S::GAMEPLAY);

@@ -40,10 +40,11 @@ void expectLook(LevelButtonHandler& b, Look look) {
     EXPECT_EQ(b.iconImage->color.toHex(), art.color.toHex());
     EXPECT_EQ(b.levelNoTxt->object().activeSelf(), look == Look::current);
     EXPECT_EQ(b.levelNoTxt->text, std::to_string(b.levelNo));
-    EXPECT_EQ(b.tick->activeSelf(), look != Look::locked);
+    // Only a level played to its end shows the tick and a star.
+    EXPECT_EQ(b.tick->activeSelf(), look == Look::completed);
     EXPECT_EQ(b.spinner->activeSelf(), look == Look::current);
     EXPECT_EQ(b.GreenStar->activeSelf(), look == Look::completed);
-    EXPECT_EQ(b.OrangeStars->activeSelf(), look == Look::current);
+    EXPECT_FALSE(b.OrangeStars->activeSelf());
     EXPECT_EQ(b.object().getComponent<engine::Button>()->isInteractable(), look != Look::locked);
     ASSERT_TRUE(b.lockMark);
     EXPECT_EQ(b.lockMark->activeSelf(), look == Look::locked);

@@ -68,7 +68,8 @@ TEST(LevelCompletePopup, OpeningPaysTheBaseRewardAndShowsTheMeterOnlyWithAnAdver
         ASSERT_NE(popup, nullptr);
         EXPECT_TRUE(PreferenceHandler::GetLevelCompletedStatus(7));
         EXPECT_EQ(PreferenceHandler::coins(), before + 10);
-        EXPECT_EQ(rig.textOf(at("CoinCounter/Amount")), std::to_string(before + 10));
+        // The counter climbs to the new balance from the one before the level's coins.
+        EXPECT_EQ(rig.textOf(at("CoinCounter/Amount")), std::to_string(before));
         EXPECT_EQ(rig.textOf(at("RewardArea/RewardCoins/Amount")), "+10");
         EXPECT_EQ(rig.textOf(at("GetRewardBtn/Label")), "GET\n50");
         EXPECT_EQ(rig.active(at("RewardMeter")), ready);
@@ -78,8 +79,48 @@ TEST(LevelCompletePopup, OpeningPaysTheBaseRewardAndShowsTheMeterOnlyWithAnAdver
         EXPECT_EQ(rig.countDesign("LevelComplete:Show"), 1);
         // The plain way on always appears after two seconds.
         rig.run(2.1);
+        EXPECT_EQ(rig.textOf(at("CoinCounter/Amount")), std::to_string(before + 10));
         EXPECT_TRUE(rig.active(at("ContinueParent/ContinueButton")));
     }
+}
+
+// The button says what a tap pays where the needle is now, not the dial's best segment.
+TEST(LevelCompletePopup, TheRewardButtonReadsWhatATapPays) {
+    Rig rig;
+    ASSERT_NE(open(rig, true), nullptr);
+    engine::Object* needle = rig.find(at("RewardMeter/Needle"));
+    const struct {
+        float z;
+        const char* label;
+    } cases[] = {{80, "GET\n20"}, {300, "GET\n30"}, {0, "GET\n50"}, {180, "GET\n0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.z);
+        needle->transform().setLocalEulerAngles({0, 0, c.z});
+        rig.step();
+        const int pays = 10 * LevelCompletePopup::CoinsMultipleAt(
+                                  needle->transform().localEulerAngles().z);
+        EXPECT_EQ(rig.textOf(at("GetRewardBtn/Label")), "GET\n" + std::to_string(pays));
+        EXPECT_EQ(rig.textOf(at("GetRewardBtn/Label")), c.label);
+    }
+}
+
+// The older family's manager pays the level's coins before the popup opens: the popup shows
+// them with its own as what the level paid, counting up from the balance before both.
+TEST(LevelCompletePopup, CoinsPaidBeforeOpeningAreShownAsPaid) {
+    Rig rig;
+    Utilities::AddCoins(100);
+    Utilities::AddCoins(Utilities::coinsOnLevelComplete);
+    GameStateManager::Instance->ChangeGameState(GameState::GAMEPLAY);
+    GameStateManager::Instance->ChangeGameState(GameState::LEVEL_COMPLETE);
+    auto* popup = dynamic_cast<LevelCompletePopup*>(MenusManager::Instance->currentActivePopup.get());
+    ASSERT_NE(popup, nullptr);
+    popup->earlierReward = Utilities::coinsOnLevelComplete;
+    rig.step();
+    EXPECT_EQ(PreferenceHandler::coins(), 120);
+    EXPECT_EQ(rig.textOf(at("RewardArea/RewardCoins/Amount")), "+20");
+    EXPECT_EQ(rig.textOf(at("CoinCounter/Amount")), "100");
+    rig.run(1.2);
+    EXPECT_EQ(rig.textOf(at("CoinCounter/Amount")), "120");
 }
 
 TEST(LevelCompletePopup, EarnedRewardMultipliesTheLevelsCoinsByTheNeedleAndMovesOn) {
@@ -102,6 +143,7 @@ TEST(LevelCompletePopup, EarnedRewardMultipliesTheLevelsCoinsByTheNeedleAndMoves
         EXPECT_EQ(rig.countDesign("LevelComplete:RewardPanel:" + m + "xReward:OnAdDisplayed"), 1);
         EXPECT_EQ(rig.countDesign("LevelComplete:RewardPanel:" + m + "xReward:Received"), 1);
         EXPECT_EQ(PreferenceHandler::coins(), before + c.total);
+        rig.run(1.1);
         EXPECT_EQ(rig.textOf(at("CoinCounter/Amount")), std::to_string(before + c.total));
         EXPECT_EQ(rig.textOf(at("RewardArea/RewardCoins/Amount")), "+" + std::to_string(c.total));
         EXPECT_EQ(rig.resourceEvents("RewardedVid", static_cast<float>(c.total)), 1);
@@ -209,24 +251,23 @@ TEST(LevelCompletePopup, RestartKeepsTheCompletionAndTheFirstOpeningsCoins) {
     EXPECT_EQ(PreferenceHandler::coins(), coins);
 }
 
-TEST(LevelCompletePopup, BackingOutOfTheLoadingPopupKeepsTheOpenPopupAndPaysOnce) {
+// A load under way cannot be backed out of: the loading popup stays and the result popup
+// neither opens again nor pays again.
+TEST(LevelCompletePopup, BackOnTheLoadingPopupIsRefusedAndPaysNothingAgain) {
     Rig rig;
-    LevelCompletePopup* popup = open(rig, false);
-    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(open(rig, false), nullptr);
     const int coins = PreferenceHandler::coins();
     ASSERT_TRUE(rig.click(at("ContinueParent/RestartButton")));
     rig.step();
     ASSERT_EQ(rig.state(), GameState::LOADING);
     ASSERT_TRUE(MenusManager::Instance && MenusManager::Instance->currentActivePopup);
-    MenusManager::Instance->currentActivePopup->OnBackButtonPressed();
+    PopupBase* loading = MenusManager::Instance->currentActivePopup.get();
+    loading->OnBackButtonPressed();
     rig.run(0.1);
-    EXPECT_EQ(rig.state(), GameState::LEVEL_COMPLETE);
+    EXPECT_EQ(rig.state(), GameState::LOADING);
+    EXPECT_EQ(MenusManager::Instance->currentActivePopup.get(), loading);
     EXPECT_EQ(PreferenceHandler::coins(), coins);
     EXPECT_EQ(rig.countDesign("LevelComplete:Show"), 1);
-    EXPECT_EQ(rig.engine().findComponents<LevelCompletePopup>().size(), 1u);
-    EXPECT_EQ(MenusManager::Instance->currentActivePopup.get(), popup);
-    ASSERT_TRUE(rig.click(at("ContinueParent/HomeButton")));
-    EXPECT_EQ(Utilities::nextSceneToLoadPath, "Scenes/MainMenu");
 }
 
 // The dial the player sees pays what it shows: every colour band sits where the

@@ -38,8 +38,13 @@ TEST(LevelFailedPopup, TwoCoinAdvertsAddTwoThousandAndTheExitsThenShowNoIntersti
     for (int i = 1; i <= 2; ++i) {
         SCOPED_TRACE(i);
         rig.loadRewarded();
+        rig.step();
         ASSERT_TRUE(rig.click(at("GetCoins")));
         ASSERT_TRUE(rig.watchRewarded());
+        // Just closed, the next advert is still loading: the button says so and takes no tap.
+        rig.step();
+        EXPECT_FALSE(rig.find(at("GetCoins"))->getComponent<engine::Button>()->interactable);
+        EXPECT_FALSE(rig.click(at("GetCoins")));
         EXPECT_EQ(PreferenceHandler::coins(), before + 1000 * i);
         EXPECT_EQ(rig.textOf(at("CoinCounter/Amount")), std::to_string(before + 1000 * i));
         EXPECT_EQ(rig.resourceEvents("RewardedVid", 1000), i);
@@ -53,7 +58,8 @@ TEST(LevelFailedPopup, TwoCoinAdvertsAddTwoThousandAndTheExitsThenShowNoIntersti
     EXPECT_EQ(rig.interstitialsShown(), 0);
 }
 
-TEST(LevelFailedPopup, SkipMovesOnForThisRunOnlyAndWrapsAfterTheLastLevel) {
+// A skip paid for with an advert is kept at once, as a win would be; the level is not marked won.
+TEST(LevelFailedPopup, SkipIsSavedAtOnceAndWrapsAfterTheLastLevel) {
     Rig rig;
     Utilities::allLevelsUnlocked = false;
     PreferenceHandler::setCurrentLevel(29);
@@ -61,6 +67,7 @@ TEST(LevelFailedPopup, SkipMovesOnForThisRunOnlyAndWrapsAfterTheLastLevel) {
     rig.loadInterstitials();
     rig.loadRewarded();
     ASSERT_NE(open(rig), nullptr);
+    rig.step();
     ASSERT_TRUE(rig.click(at("SkipLevel")));
     EXPECT_EQ(rig.countDesign("LevelFail:skipLevel:AdAvailable"), 1);
     ASSERT_TRUE(rig.watchRewarded());
@@ -68,32 +75,30 @@ TEST(LevelFailedPopup, SkipMovesOnForThisRunOnlyAndWrapsAfterTheLastLevel) {
     EXPECT_EQ(rig.state(), GameState::LOADING);
     EXPECT_EQ(Utilities::nextSceneToLoadPath, "Scenes/MainGame");
     EXPECT_EQ(Utilities::currentSelectedLevel, 1);
-    EXPECT_EQ(PreferenceHandler::currentLevel(), 29);
+    EXPECT_EQ(PreferenceHandler::currentLevel(), 30);
     EXPECT_FALSE(PreferenceHandler::GetLevelCompletedStatus(29));
     EXPECT_EQ(rig.interstitialsShown(), 0);
 }
 
-TEST(LevelFailedPopup, WithoutARewardedAdvertBothOffersAskForOneAndChangeNothing) {
-    const struct {
-        const char* button;
-        const char* notAvailable;
-    } offers[] = {{"GetCoins", "LevelFail:1000Coins:OnAdNotAvailable"},
-                  {"SkipLevel", "LevelFail:skipLevel:AdNotAvailable"}};
-    for (const auto& offer : offers) {
-        SCOPED_TRACE(offer.button);
+// Without a rewarded advert both offers show they are not ready and take no tap; the popup asks
+// for one itself, and once it has loaded they work.
+TEST(LevelFailedPopup, WithoutARewardedAdvertBothOffersWaitForOne) {
+    for (const char* button : {"GetCoins", "SkipLevel"}) {
+        SCOPED_TRACE(button);
         Rig rig;
         Utilities::currentSelectedLevel = 5;
         ASSERT_FALSE(rig.ads.manager->IsRewardedAdReady());
         ASSERT_NE(open(rig), nullptr);
-        // Before the manager's own start-up request.
-        ASSERT_FALSE(rig.ads.manager->IsRewardedAdsRequestInProcess());
-        const int coins = PreferenceHandler::coins();
-        ASSERT_TRUE(rig.click(at(offer.button)));
-        EXPECT_EQ(rig.countDesign(offer.notAvailable), 1);
         EXPECT_TRUE(rig.ads.manager->IsRewardedAdsRequestInProcess());
+        const int coins = PreferenceHandler::coins();
+        EXPECT_FALSE(rig.click(at(button)));
         EXPECT_EQ(rig.state(), GameState::LEVEL_FAILED);
         EXPECT_EQ(Utilities::currentSelectedLevel, 5);
         EXPECT_EQ(PreferenceHandler::coins(), coins);
+        ASSERT_TRUE(rig.ads.runUntil([&] { return rig.ads.manager->IsRewardedAdReady(); }, 10));
+        rig.step();
+        EXPECT_TRUE(rig.click(at(button)));
+        EXPECT_TRUE(rig.ads.runUntil([&] { return rig.ads.sim->isShowing(); }, 2));
     }
 }
 

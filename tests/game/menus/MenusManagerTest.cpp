@@ -64,13 +64,14 @@ TEST_F(MenusManagerTest, BackKeyClosesSettingsOpenedFromTheMainMenu) {
     EXPECT_FALSE(rig.menus->currentActivePopup);
 }
 
-TEST_F(MenusManagerTest, BackKeyDoesNothingBeforeConsent) {
-    play();
+// Before the consent step is saved the back key cannot leave the menu (the splash's form
+// keeps it), but in a level it always pauses.
+TEST_F(MenusManagerTest, BackKeyBeforeConsentWaitsOnTheMenuAndPausesALevel) {
     rig.pressBack();
-    EXPECT_EQ(rig.state(), S::GAMEPLAY);
+    EXPECT_EQ(rig.state(), S::MAINMENU);
     EXPECT_EQ(rig.count<PopupBase>(), 0u);
 
-    rig.giveConsent();
+    play();
     rig.pressBack();
     EXPECT_EQ(rig.state(), S::PAUSED);
 }

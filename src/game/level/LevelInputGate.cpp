@@ -1,4 +1,4 @@
-#include "game/puzzle/LevelInputGate.h"
+#include "game/level/LevelInputGate.h"
 
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
@@ -15,6 +15,10 @@ bool shown(const engine::Ref<engine::Object>& panel) {
 
 bool LevelInputGate::blocked(const engine::Engine& engine) {
     if (auto* input = engine::Input::of(engine); input && input->isPointerOverUi()) return true;
+    return levelCovered(engine);
+}
+
+bool LevelInputGate::levelCovered(const engine::Engine&) {
     if (!References::Instance) return false;
     const LevelSpawner* spawner = References::Instance->spawner.get();
     return spawner && (shown(spawner->loadingPanel) || shown(spawner->OverlayObject));

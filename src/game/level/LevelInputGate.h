@@ -9,4 +9,7 @@ class Engine;
 class LevelInputGate {
 public:
     static bool blocked(const engine::Engine& engine);
+    // Only the level's own covers (the loading panel, the level overlay), wherever the
+    // pointer is: whether a move is open at all.
+    static bool levelCovered(const engine::Engine& engine);
 };
