@@ -18,6 +18,7 @@
 #include "app/FirstScene.h"
 #include "app/GameSystems.h"
 #include "app/HeadlessDriver.h"
+#include "app/LevelSurvey.h"
 #include "app/PointerScriptCommands.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -361,13 +362,13 @@ LevelExplorer::Run LevelExplorer::play(const Options& o, const Plan& plan) {
     for (const auto& m : run.played)
         if (m != kWait) moves.push_back(m);
     if (run.outcome == "LEVEL_COMPLETE" && !run.intendedSolutions.empty() &&
-        std::find(run.intendedSolutions.begin(), run.intendedSolutions.end(),
-                  movesText(moves)) == run.intendedSolutions.end())
+        std::none_of(run.intendedSolutions.begin(), run.intendedSolutions.end(),
+                     [&](const std::string& s) { return LevelSurvey::orderOf(s) == movesText(moves); }))
         run.problem = "won without an intended solution";
     return run;
 }
 
-int LevelExplorer::explore(const Options& o, std::ostream& out) {
+int LevelExplorer::explore(const Options& o, std::ostream& out, LevelSurvey* survey) {
     const auto started = std::chrono::steady_clock::now();
     std::deque<Plan> queue;
     for (double gap : o.gaps) queue.push_back({gap, {}});
@@ -447,6 +448,9 @@ int LevelExplorer::explore(const Options& o, std::ostream& out) {
         wins += r.outcome == "LEVEL_COMPLETE";
         losses += r.outcome == "LEVEL_FAILED";
     }
+    LevelSurvey found = LevelSurvey::of(runs, o.gaps);
+    for (const auto& f : found.findings) out << "intent: " << f << "\n";
+    problems += static_cast<int>(found.findings.size());
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     char took[32];
@@ -455,6 +459,9 @@ int LevelExplorer::explore(const Options& o, std::ostream& out) {
         << runs.size() << " runs (and " << pruned << " waits that opened nothing) in " << took << " s: " << wins << " won, " << losses
         << " lost, " << problems << " reported, " << errors << " could not be played"
         << (truncated ? " (stopped at the run limit)" : "") << "\n";
+    out << "difficulty " << found.difficultyText() << " (" << found.intendedMoves
+        << " moves intended, won by " << found.wins << " of " << found.runs << " runs)\n";
+    if (survey) *survey = found;
     if (errors > 0) return 1;
     return problems > 0 || truncated ? 2 : 0;
 }

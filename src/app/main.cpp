@@ -17,6 +17,7 @@
 #include "app/GameSystems.h"
 #include "app/HeadlessDriver.h"
 #include "app/LevelExplorer.h"
+#include "app/LevelReport.h"
 #include "app/PageAddress.h"
 #include "app/PointerScriptCommands.h"
 #include "app/RandomPlay.h"
@@ -524,6 +525,11 @@ int main(int argc, char** argv) {
     explore->add_option("--jobs,-j", exploreOptions.jobs, "runs at once (default: the cores)")
         ->check(atLeast(1));
     explore->add_flag("--list", exploreOptions.listRuns, "print every run, not only reported ones");
+    bool exploreAll = false;
+    std::string exploreReport;
+    explore->add_flag("--all", exploreAll, "every level template, one after another");
+    explore->add_option("--report", exploreReport,
+                        "with --all: write a page of every level's figure, start and curve");
 
     try {
         app.parse(argc, argv);
@@ -598,13 +604,18 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (*explore) {
-        if (!play_.level && !exploreOptions.templateNumber) {
+        if (!exploreAll && !exploreReport.empty()) {
+            std::fprintf(stderr, "prankhouse: explore --report needs --all\n");
+            return 1;
+        }
+        if (!exploreAll && !play_.level && !exploreOptions.templateNumber) {
             std::fprintf(stderr, "prankhouse: explore needs --level N or --template N\n");
             return 1;
         }
         game.offline = true;
         exploreOptions.game = game;
         exploreOptions.level = play_.level;
+        if (exploreAll) return LevelReport::exploreAll(exploreOptions, exploreReport, std::cout);
         return LevelExplorer::explore(exploreOptions, std::cout);
     }
     if (std::string error = playOptionsError(play_, game); !error.empty()) {
