@@ -40,9 +40,9 @@ class EveryLevelTemplate : public ::testing::TestWithParam<int> {};
 // Templates the explorer still finds fault with, each waiting for its mend: a win by an
 // order they do not mean (16: the loose plank tapped in the same breath as the pins;
 // 25: the cabinet opened after the bees are out), or their intended order losing when
-// played briskly (21: the hatch; 26: the clock during the snore). Take one off as it is
-// mended; the test says when one passes already.
-const std::vector<int> kStillToMend = {16, 21, 25, 26};
+// played briskly (26: the clock during the snore). Take one off as it is mended; the
+// test says when one passes already.
+const std::vector<int> kStillToMend = {16, 25, 26};
 
 // No template lands with a soft-lock, a win its author did not mean, or an intended
 // order that loses at one of its gaps; and each says what it means.
