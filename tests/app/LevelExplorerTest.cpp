@@ -141,6 +141,17 @@ TEST(ExplorerOnALegacyLevel, ReportsAWinByAnotherOrder) {
     EXPECT_NE(r.out.find("unintended win: gap 0.1 s: tap FridgePin"), std::string::npos) << r.out;
 }
 
+// Template 14's crow let out late, while Miss Grove still drips, lands on her head as it
+// does early: the win it looks like.
+TEST(ExplorerOnTheCrowLevel, ALateCrowStillWins) {
+    TempDirectory dir;
+    GameRun r = runGame("explore --template 14 --gaps 4 --list --jobs 2 --data-dir " +
+                        dir.path().string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("LEVEL_COMPLETE: gap 4 s: tap BathPin, tap CagePin"), std::string::npos)
+        << r.out;
+}
+
 // The page of every level: its figure, its start screenshot and the curve as a picture,
 // here over two templates.
 TEST(ExplorerReport, ShowsEachLevelsFigureStartAndTheCurve) {
