@@ -38,10 +38,10 @@ std::string caseName(const ::testing::TestParamInfo<int>& info) {
 class EveryLevelTemplate : public ::testing::TestWithParam<int> {};
 
 // Templates the explorer still finds a win by an order they do not mean, each waiting for
-// its mend (16: the loose plank tapped in the same breath as the pins; 25: the cabinet
-// opened after the bees are out). Take one off as it is mended; the test says when one
-// passes already.
-const std::vector<int> kStillToMend = {16, 25};
+// its mend (16: the loose plank tapped in the same breath as the pins, so the feathers
+// land before Miss Grove reaches the children). Take one off as it is mended; the test
+// says when one passes already.
+const std::vector<int> kStillToMend = {16};
 
 // No template lands with a soft-lock, a win its author did not mean, or an intended
 // order that loses at one of its gaps; and each says what it means.
