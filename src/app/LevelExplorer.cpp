@@ -30,6 +30,7 @@
 #include "game/level/LevelData.h"
 #include "game/level/LevelHandler.h"
 #include "game/level/LevelSpawner.h"
+#include "game/level/References.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -74,6 +75,18 @@ std::optional<int> levelForTemplate(int templateNumber) {
     auto level = firstLevelFor(templateNumber, Utilities::LevelNoVarient + longer);
     if (level) Utilities::LevelNoVarient2 = longer;
     return level;
+}
+
+// A template that fails to load is replaced by the level's own or the first: exploring
+// that one instead would pass a broken template as sound.
+std::string loadedAnother(int templateNumber) {
+    auto* refs = References::Instance;
+    engine::Object* level = refs && refs->spawner ? refs->spawner->levelObject.get() : nullptr;
+    const std::string wanted = "Level" + std::to_string(templateNumber);
+    if (!level) return "no level template loaded";
+    if (level->name() != wanted)
+        return "Levels/" + wanted + " did not load; the game played Levels/" + level->name();
+    return "";
 }
 
 std::string gapText(double gap) {
@@ -302,7 +315,8 @@ LevelExplorer::Run LevelExplorer::play(const Options& o, const Plan& plan) {
         }
         double lastAction = now();
         bool waitUseful = true;
-        while (outcomeNow().empty()) {
+        run.error = loadedAnother(run.templateNumber);
+        while (run.error.empty() && outcomeNow().empty()) {
             open = static_cast<int>(run.played.size()) < o.maxMoves ? openMoves()
                                                                      : std::vector<PlayerMove>{};
             if (open.empty()) {

@@ -71,6 +71,7 @@ struct BrokenLevel3 {
     const char* name;
     std::vector<std::pair<std::string, std::string>> edits;
     const char* reported;
+    int status = 2;  // some run reported; 1: the level could not be played
 };
 
 class ExplorerOnABrokenLevel : public ::testing::TestWithParam<BrokenLevel3> {};
@@ -89,7 +90,7 @@ TEST_P(ExplorerOnABrokenLevel, ReportsTheRun) {
     GameRun r = runGame("explore --level 3 --gaps 0.1 --jobs 2 --data-root " +
                         (root.path() / "data").string() + " --data-dir " +
                         (root.path() / "saves").string());
-    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_EQ(r.status, GetParam().status) << r.out;
     EXPECT_NE(r.out.find(GetParam().reported), std::string::npos) << r.out;
 }
 
@@ -104,6 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"\"intendedSolutions\": [\"tap SlingPin, tap GatePin\"]",
                        "\"intendedSolutions\": [\"tap GatePin\"]"}},
                      "unintended win: gap 0.1 s: tap SlingPin, tap GatePin"},
+        BrokenLevel3{"TemplateThatDoesNotLoad",
+                     {{"\"type\": \"LevelHandler\",", "\"type\": \"LevelHandler\",,"}},
+                     "did not load; the game played Levels/Level1",
+                     1},
         BrokenLevel3{"NoIntendedSolution",
                      {{"\"intendedSolutions\": [\"tap SlingPin, tap GatePin\"],", ""}},
                      "intent: the level names no intended solution"},
