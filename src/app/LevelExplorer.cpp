@@ -475,6 +475,7 @@ int LevelExplorer::explore(const Options& o, std::ostream& out, LevelSurvey* sur
         << (truncated ? " (stopped at the run limit)" : "") << "\n";
     out << "difficulty " << found.difficultyText() << " (" << found.intendedMoves
         << " moves intended, won by " << found.wins << " of " << found.runs << " runs)\n";
+    found.reported = problems;
     if (survey) *survey = found;
     if (errors > 0) return 1;
     return problems > 0 || truncated ? 2 : 0;

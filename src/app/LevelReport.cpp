@@ -20,7 +20,8 @@ using json = nlohmann::json;
 
 namespace {
 
-constexpr double kScreenshotAt = 2.5;  // the level overlay has lifted by then
+constexpr double kScreenshotAt = 5;  // the loading panel and the level overlay have gone by then
+constexpr int kLevels = 29;            // the levels a player meets in the default order
 
 std::string escaped(const std::string& text) {
     std::string out;
@@ -140,7 +141,7 @@ std::string LevelReport::curveSvg(const std::vector<LevelSurvey>& levels) {
         if (s.difficulty < 0) continue;
         line += std::to_string(x(s.level)) + "," + std::to_string(y(s.difficulty)) + " ";
         svg << "<circle cx=\"" << x(s.level) << "\" cy=\"" << y(s.difficulty) << "\" r=\"4\" fill=\""
-            << (s.findings.empty() ? "#c0522d" : "#7a1fa2") << "\"/>\n";
+            << (s.reported == 0 ? "#c0522d" : "#7a1fa2") << "\"/>\n";
     }
     svg << "<polyline points=\"" << line << "\" fill=\"none\" stroke=\"#c0522d\" stroke-width=\"2\"/>\n"
         << "<text x=\"" << (kW + kLeft) / 2 << "\" y=\"" << kH - 6
@@ -160,17 +161,17 @@ std::string LevelReport::page(const std::vector<LevelSurvey>& levels,
             "img.shot{width:160px}.finding{color:#7a1fa2}</style></head><body>\n"
          << "<h1>Prank House: the level curve</h1>\n"
          << "<p>Difficulty: the moves of the shortest intended solution, plus log2 of the explored "
-            "runs per winning run.</p>\n"
+            "runs per winning run. A purple point is a level the explorer reports.</p>\n"
          << "<p><img src=\"" << escaped(picturesDir) << "/curve.svg\" alt=\"difficulty by level\"></p>\n"
          << "<table><tr><th>level</th><th>template</th><th>objective</th><th>difficulty</th>"
-            "<th>moves</th><th>won</th><th>findings</th><th>start</th></tr>\n";
+            "<th>moves</th><th>won</th><th>reported</th><th>start</th></tr>\n";
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const LevelSurvey& s = levels[i];
         const bool curve = onTheCurve(s);
         html << "<tr><td>" << (curve ? std::to_string(s.level) : "(remote order)") << "</td><td>"
              << s.templateNumber << "</td><td>" << escaped(i < objectives.size() ? objectives[i] : "")
              << "</td><td>" << s.difficultyText() << "</td><td>" << s.intendedMoves << "</td><td>"
-             << s.wins << " of " << s.runs << "</td><td>";
+             << s.wins << " of " << s.runs << "</td><td>" << s.reported;
         for (const auto& f : s.findings) html << "<div class=\"finding\">" << escaped(f) << "</div>";
         html << "</td><td>";
         if (curve)
@@ -195,6 +196,22 @@ int LevelReport::exploreAll(const LevelExplorer::Options& o, const fs::path& rep
         if (!s.level) s.templateNumber = n;
         levels.push_back(s);
     }
+    // A template the order sends more than one level to (23 is the fourth level and the
+    // twenty-third) stands on the curve at each of them.
+    const auto order = LevelSpawner::SplitOrder(
+        std::string(Utilities::Default::LevelNoVarient) + Utilities::Default::LevelNoVarient2, {','});
+    const std::size_t explored = levels.size();
+    for (std::size_t i = 0; i < explored; ++i)
+        for (int level = 1; level <= kLevels; ++level) {
+            const bool placed = std::any_of(levels.begin(), levels.end(),
+                                            [&](const LevelSurvey& s) { return s.level == level; });
+            if (!placed && LevelSpawner::TemplateNumberFor(level, order) == levels[i].templateNumber &&
+                levels[i].level && onTheCurve(levels[i])) {
+                LevelSurvey again = levels[i];
+                again.level = level;
+                levels.push_back(again);
+            }
+        }
     std::stable_sort(levels.begin(), levels.end(), [](const LevelSurvey& a, const LevelSurvey& b) {
         return onTheCurve(a) != onTheCurve(b) ? onTheCurve(a) : a.level < b.level;
     });

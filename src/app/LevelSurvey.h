@@ -13,6 +13,7 @@ struct LevelSurvey {
     int runs = 0;
     int wins = 0;
     int losses = 0;
+    int reported = 0;  // runs and findings the explorer reports
     std::vector<std::string> intendedSolutions;
     int intendedMoves = 0;  // the shortest intended solution's moves
     // Moves of the shortest intended solution, plus log2 of explored runs per win:

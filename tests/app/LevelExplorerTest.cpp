@@ -173,7 +173,7 @@ TEST(ExplorerReport, ShowsEachLevelsFigureStartAndTheCurve) {
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("    3         3         3.6      2  1 of 3"), std::string::npos) << r.out;
     const std::string html = readTextFile(page);
-    for (const char* part : {"<td>Give Miss Grove a hat of bees; keep Milo safe</td><td>2.0</td>",
+    for (const char* part : {"<td>Bee-hat Miss Grove; keep Milo safe</td><td>2.0</td>",
                              "<td>3.6</td>", "src=\"levels-files/level3.png\"",
                              "src=\"levels-files/curve.svg\""})
         EXPECT_NE(html.find(part), std::string::npos) << part << "\n" << html;
