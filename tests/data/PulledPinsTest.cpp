@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -25,9 +27,11 @@ const json* componentOf(const json& object, const std::string& type) {
     return nullptr;
 }
 
-// Where a pulled pin rests, across the screen: its sprite's extent at its open place.
+// Where a pulled pin rests, across the screen: its sprite's extent at its open place, and
+// whether it was pulled out sideways rather than lifted.
 struct Span {
     float from, to;
+    bool sideways = false;
 };
 
 void pinsIn(const json& object, const std::string& path,
@@ -42,15 +46,25 @@ void pinsIn(const json& object, const std::string& path,
         const float turn = object.contains("rotation") ? object["rotation"][2].get<float>() : 0;
         const bool upright = std::fmod(std::abs(turn), 180.0f) == 90.0f;
         const float half = (upright ? width : length) / 2;
-        out.push_back({here, {x - half, x + half}});
+        const json at = object.value("position", json::array({0, 0, 0}));
+        const float dx = x - at[0].get<float>();
+        const float dy = pin->at("openPosition")[1].get<float>() - at[1].get<float>();
+        out.push_back({here, {x - half, x + half, std::abs(dx) > std::abs(dy)}});
     }
     if (object.contains("children"))
         for (const json& child : object["children"]) pinsIn(child, here, out);
 }
 
-// A pulled pin ends inside the house or behind its frame and off the screen, never in the
-// sky beside the house.
-TEST(PulledPins, EndInsideTheHouseOrOutOfSight) {
+// Pins pulled sideways towards the middle of the room, still to be sent out of it the
+// other way; take one off as it is mended.
+const std::vector<std::string> kStillInTheRoom = {
+    "Level6.json:/Level6/PiePin", "Level8.json:/Level8/WaterPin",
+    "Level11.json:/Level11/FirePin", "Level12.json:/Level12/LavaPin"};
+
+// A pin pulled out sideways leaves the room: it ends wholly off the screen, having passed
+// behind the house's wall. A lifted one (a gate) ends inside the house or out of sight,
+// never in the sky beside the house.
+TEST(PulledPins, EndOutOfTheRoomOrOutOfSight) {
     const json frame = load(kData / "Prefabs" / "Environments" / "HouseFrame.json");
     float houseEdge = 0;
     for (const json& part : frame["children"])
@@ -77,6 +91,14 @@ TEST(PulledPins, EndInsideTheHouseOrOutOfSight) {
                 << name << " rests from x " << span.from << " to " << span.to
                 << ", in the sky between the house (" << houseEdge << ") and the screen's edge ("
                 << screenEdge << ")";
+            const bool listed = std::find(kStillInTheRoom.begin(), kStillInTheRoom.end(), name) !=
+                                kStillInTheRoom.end();
+            if (span.sideways) {
+                EXPECT_EQ(overlaps(-screenEdge, screenEdge), listed)
+                    << name << " rests from x " << span.from << " to " << span.to
+                    << (listed ? ": out of the room now, take it off kStillInTheRoom"
+                               : ": in plain view, not off the screen");
+            }
         }
     }
     EXPECT_GT(pins, 0);
