@@ -14,6 +14,7 @@
 #include "app/DataValidator.h"
 #include "app/FirstScene.h"
 #include "app/GameServices.h"
+#include "app/HouseScriptCommands.h"
 #include "app/GameSystems.h"
 #include "app/HeadlessDriver.h"
 #include "app/LevelExplorer.h"
@@ -150,6 +151,7 @@ int play(GameOptions game, const PlayOptions& p) {
         script->backKey = [&systems] { systems.input().pushBackKey(); };
         addPointerScriptCommands(*script, &systems.input());
         addAdScriptCommands(*script, &services->ads());
+        addHouseScriptCommands(*script);
         addConsentScriptCommands(*script, &services->consent());
         // Every unknown verb and malformed line, before the run starts.
         if (!script->check(error)) {
@@ -599,6 +601,7 @@ int main(int argc, char** argv) {
         auto runner = ScriptRunner::fromText("", "verbs", error);
         addPointerScriptCommands(*runner, nullptr);
         addAdScriptCommands(*runner, nullptr);
+        addHouseScriptCommands(*runner);
         addConsentScriptCommands(*runner, nullptr);
         std::cout << runner->verbList();
         return 0;

@@ -114,14 +114,19 @@ TEST_P(LevelScripts, PlayedHeadlessEndsInTheExpectedState) {
         std::ofstream(script) << "wait-active MainMenuHandler 30\nwait-real 2\n"
                               << "assert-utilities LevelNoVarient2 9,10,11,12,13,14,1\n"
                               << "tap Canvas/BottomBar/PlayButton\nwait-state GAMEPLAY 10\n"
-                              << "include " << (kScripts / s.script).string() << "\n";
+                              << "include " << (kScripts / s.script).string() << "\n"
+                              << "assert-fluids-in-house\n";
         rc = runGame("--headless --verbose --consent-region other --data-dir " + dir.path().string() +
                          " --remote-config " + remote.string() + " --script " + script.string(),
                      out);
     } else {
+        // After the script's outcome, what it poured or lit is still inside the house.
+        const fs::path script = dir.path() / "and-the-house.txt";
+        std::ofstream(script) << "include " << (kScripts / s.script).string()
+                              << "\nassert-fluids-in-house\n";
         rc = runGame("--headless --verbose --scene Scenes/MainGame --level " +
                          std::to_string(s.level) + " --data-dir " + dir.path().string() +
-                         " --script " + (kScripts / s.script).string(),
+                         " --script " + script.string(),
                      out);
     }
     EXPECT_EQ(rc, 0) << out;
