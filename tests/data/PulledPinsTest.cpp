@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -55,12 +54,6 @@ void pinsIn(const json& object, const std::string& path,
         for (const json& child : object["children"]) pinsIn(child, here, out);
 }
 
-// Pins pulled sideways towards the middle of the room, still to be sent out of it the
-// other way; take one off as it is mended.
-const std::vector<std::string> kStillInTheRoom = {
-    "Level6.json:/Level6/PiePin", "Level8.json:/Level8/WaterPin",
-    "Level11.json:/Level11/FirePin", "Level12.json:/Level12/LavaPin"};
-
 // A pin pulled out sideways leaves the room: it ends wholly off the screen, having passed
 // behind the house's wall. A lifted one (a gate) ends inside the house or out of sight,
 // never in the sky beside the house.
@@ -91,13 +84,10 @@ TEST(PulledPins, EndOutOfTheRoomOrOutOfSight) {
                 << name << " rests from x " << span.from << " to " << span.to
                 << ", in the sky between the house (" << houseEdge << ") and the screen's edge ("
                 << screenEdge << ")";
-            const bool listed = std::find(kStillInTheRoom.begin(), kStillInTheRoom.end(), name) !=
-                                kStillInTheRoom.end();
             if (span.sideways) {
-                EXPECT_EQ(overlaps(-screenEdge, screenEdge), listed)
+                EXPECT_FALSE(overlaps(-screenEdge, screenEdge))
                     << name << " rests from x " << span.from << " to " << span.to
-                    << (listed ? ": out of the room now, take it off kStillInTheRoom"
-                               : ": in plain view, not off the screen");
+                    << ", in plain view rather than off the screen";
             }
         }
     }
