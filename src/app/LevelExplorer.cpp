@@ -25,6 +25,7 @@
 #include "engine/util/EnumNames.h"
 #include "engine/util/Log.h"
 #include "game/core/GameStateManager.h"
+#include "game/core/IntendedSolution.h"
 #include "game/core/PlayerMoves.h"
 #include "game/core/Utilities.h"
 #include "game/level/LevelData.h"
@@ -377,7 +378,7 @@ LevelExplorer::Run LevelExplorer::play(const Options& o, const Plan& plan) {
         if (m != kWait) moves.push_back(m);
     if (run.outcome == "LEVEL_COMPLETE" && !run.intendedSolutions.empty() &&
         std::none_of(run.intendedSolutions.begin(), run.intendedSolutions.end(),
-                     [&](const std::string& s) { return LevelSurvey::orderOf(s) == movesText(moves); }))
+                     [&](const std::string& s) { return IntendedSolution::orderOf(s) == movesText(moves); }))
         run.problem = "won without an intended solution";
     return run;
 }

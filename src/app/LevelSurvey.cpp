@@ -6,6 +6,8 @@
 #include <limits>
 #include <sstream>
 
+#include "game/core/IntendedSolution.h"
+
 namespace {
 
 std::vector<std::string> movesOf(const LevelExplorer::Run& r) {
@@ -15,36 +17,13 @@ std::vector<std::string> movesOf(const LevelExplorer::Run& r) {
     return out;
 }
 
-int movesIn(const std::string& solution) {
-    return solution.empty() ? 0 : static_cast<int>(std::count(solution.begin(), solution.end(), ',')) + 1;
-}
-
 std::string gapText(double gap) {
     std::ostringstream os;
     os << gap << " s";
     return os.str();
 }
 
-constexpr const char* kGaps = "; gaps ";
-
 }  // namespace
-
-std::string LevelSurvey::orderOf(const std::string& solution) {
-    return solution.substr(0, solution.find(kGaps));
-}
-
-std::vector<double> LevelSurvey::gapsOf(const std::string& solution,
-                                        const std::vector<double>& explored) {
-    const auto at = solution.find(kGaps);
-    if (at == std::string::npos) return explored;
-    std::vector<double> meant;
-    std::istringstream in(solution.substr(at + std::string(kGaps).size()));
-    for (double gap; in >> gap;) meant.push_back(gap);
-    std::vector<double> out;
-    for (double gap : explored)
-        if (std::find(meant.begin(), meant.end(), gap) != meant.end()) out.push_back(gap);
-    return out;
-}
 
 LevelSurvey LevelSurvey::of(const std::vector<LevelExplorer::Run>& runs,
                             const std::vector<double>& gaps) {
@@ -65,9 +44,9 @@ LevelSurvey LevelSurvey::of(const std::vector<LevelExplorer::Run>& runs,
 
     int shortest = std::numeric_limits<int>::max();
     for (const auto& declared : s.intendedSolutions) {
-        const std::string solution = orderOf(declared);
-        shortest = std::min(shortest, movesIn(solution));
-        for (double gap : gapsOf(declared, gaps)) {
+        const std::string solution = IntendedSolution::orderOf(declared);
+        shortest = std::min(shortest, static_cast<int>(IntendedSolution::movesOf(declared).size()));
+        for (double gap : IntendedSolution::gapsOf(declared, gaps)) {
             bool played = false;
             for (const auto& r : runs) {
                 if (!r.error.empty() || r.plan.gap != gap ||

@@ -24,13 +24,6 @@ struct LevelSurvey {
     // loses or is never played at one of the explored gaps.
     std::vector<std::string> findings;
 
-    // An intended solution is its moves in order, and may end with the gaps it is meant
-    // for when it is a timing judgement: "tap RemotePin, tap BalloonPin; gaps 2" (a
-    // player must wait for her to sit down). Without them it is meant for every gap.
-    static std::string orderOf(const std::string& solution);
-    static std::vector<double> gapsOf(const std::string& solution,
-                                      const std::vector<double>& explored);
-
     static LevelSurvey of(const std::vector<LevelExplorer::Run>& runs,
                           const std::vector<double>& gaps);
 
