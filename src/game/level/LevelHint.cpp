@@ -16,6 +16,7 @@
 #include "game/core/Utilities.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelHandler.h"
+#include "game/level/LevelStars.h"
 #include "game/menus/HUD.h"
 
 PH_COMPONENT(LevelHint) {
@@ -89,6 +90,7 @@ void LevelHint::show() {
         if (open == open_.end() || !open->second) continue;
         engine::Object* target = open->second.get();
         pending_ = false;
+        LevelStars::noteHint(Utilities::currentSelectedLevel);
         shownMove_ = moves[i];
         shownTarget_ = engine::Ref<engine::Object>(target);
         if (markerText) markerText->text = std::to_string(i + 1);
