@@ -1,15 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "app/GameBinary.h"
-#include "engine/data/PreferenceStore.h"
-#include "support/TempDirectory.h"
-
-namespace fs = std::filesystem;
+#include "FromTheSplash.h"
 
 namespace {
 
@@ -31,27 +25,15 @@ class HintButton : public ::testing::TestWithParam<HintCase> {};
 TEST_P(HintButton, PaysOnceAndMarksTheNextMove) {
     const HintCase& c = GetParam();
     TempDirectory dir;
-    {
-        engine::PreferenceStore prefs(dir.path() / "prefs.sqlite");
-        prefs.setInt("Coins", c.coins);
-        prefs.setInt("Level", c.level);
-    }
-    const fs::path script = dir.path() / "hint.txt";
-    std::ofstream(script) << "wait-consent-form consent 10\nconsent-accept\n"
-                          << "wait-active MainMenuHandler 30\nwait-real 2\n"
-                          << "tap Canvas/BottomBar/PlayButton\nwait-state GAMEPLAY 10\n"
-                          << "wait-active LevelCanvas/Overlay 10\nwait-inactive LevelCanvas/Overlay 5\n"
-                          << "wait 1\nassert-active HUD/HintMarker false\n"
-                          << "tap HUD/HintButton\n"
-                          << c.pays << "wait-active HUD/HintMarker 5\n"
-                          << "wait-event Gameplay:Hint 5\n"
-                          << "assert-pref int Coins " << c.coinsAfter << "\n"
-                          << "tap HUD/HintButton\nwait 0.5\nassert-ad-showing false\n"
-                          << "assert-pref int Coins " << c.coinsAfter << "\n"
-                          << "assert-active HUD/HintMarker true\n"
-                          << "tap " << c.pin << "\nwait-inactive HUD/HintMarker 3\n";
-    GameRun r = runGame("--headless --quiet --data-dir " + dir.path().string() + " --script " +
-                        script.string());
+    GameRun r = playFromTheSplash(
+        dir, c.coins, c.level,
+        std::string("assert-active HUD/HintMarker false\ntap HUD/HintButton\n") + c.pays +
+            "wait-active HUD/HintMarker 5\nwait-event Gameplay:Hint 5\n" +
+            "assert-pref int Coins " + std::to_string(c.coinsAfter) + "\n" +
+            "tap HUD/HintButton\nwait 0.5\nassert-ad-showing false\n" +
+            "assert-pref int Coins " + std::to_string(c.coinsAfter) + "\n" +
+            "assert-active HUD/HintMarker true\n" + "tap " + c.pin +
+            "\nwait-inactive HUD/HintMarker 3\n");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.find("(failed)"), std::string::npos) << r.out;
 }

@@ -1,15 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "app/GameBinary.h"
-#include "engine/data/PreferenceStore.h"
-#include "support/TempDirectory.h"
-
-namespace fs = std::filesystem;
+#include "FromTheSplash.h"
 
 namespace {
 
@@ -27,19 +21,9 @@ class LevelOneStars : public ::testing::TestWithParam<StarsCase> {};
 TEST_P(LevelOneStars, SayHowTheLevelWasWon) {
     const StarsCase& c = GetParam();
     TempDirectory dir;
-    {
-        engine::PreferenceStore prefs(dir.path() / "prefs.sqlite");
-        prefs.setInt("Coins", 100);
-    }
-    const fs::path script = dir.path() / "stars.txt";
-    std::ofstream(script) << "wait-consent-form consent 10\nconsent-accept\n"
-                          << "wait-active MainMenuHandler 30\nwait-real 2\n"
-                          << "tap Canvas/BottomBar/PlayButton\nwait-state GAMEPLAY 10\n"
-                          << "wait-active LevelCanvas/Overlay 10\nwait-inactive LevelCanvas/Overlay 5\n"
-                          << "wait 1\n" << c.play << "wait-state " << c.ends << " 20\nwait 1\n"
-                          << c.saved;
-    GameRun r = runGame("--headless --quiet --data-dir " + dir.path().string() + " --script " +
-                        script.string());
+    GameRun r = playFromTheSplash(dir, 100, 1,
+                                  std::string(c.play) + "wait-state " + c.ends + " 20\nwait 1\n" +
+                                      c.saved);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.find("(failed)"), std::string::npos) << r.out;
 }
