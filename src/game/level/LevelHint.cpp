@@ -120,13 +120,8 @@ void LevelHint::onFrame() {
     }
     engine::Camera* cam = engine::Camera::main(engine());
     if (!cam || !marker) return;
-    const engine::Vec2 screen = engine::Screen::size();
-    float scale = 1;
-    for (engine::Object* o = &marker->object(); o; o = o->parent())
-        if (auto* canvas = o->getComponent<engine::Canvas>()) {
-            scale = canvas->scaleFor(screen);
-            break;
-        }
+    const auto* canvas = marker->object().getComponentInParent<engine::Canvas>();
+    const float scale = canvas ? canvas->scaleFor(engine::Screen::size()) : 1;
     if (scale <= 0) return;
     marker->anchorMin = marker->anchorMax = {0, 0};
     marker->pivot = {0.5f, 0.5f};
