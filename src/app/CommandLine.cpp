@@ -15,6 +15,8 @@
 #include "app/DataValidator.h"
 #include "app/HeadlessDriver.h"
 #include "app/LevelExplorer.h"
+#include "app/LevelReport.h"
+#include "app/HouseScriptCommands.h"
 #include "app/OptionChecks.h"
 #include "app/PlaySession.h"
 #include "app/PointerScriptCommands.h"
@@ -108,6 +110,8 @@ struct Parsed {
              *wholeGame = nullptr, *scriptVerbs = nullptr, *explore = nullptr;
     std::string validateDir, schemaFile, eventsFile;
     LevelExplorer::Options exploreOptions;
+    bool exploreAll = false;
+    std::string exploreReport;
 };
 
 void addPlayOptions(Parsed& c) {
@@ -195,6 +199,9 @@ void addExplore(Parsed& c) {
     c.explore->add_option("--jobs,-j", o.jobs, "runs at once (default: the cores)")
         ->check(atLeast(1));
     c.explore->add_flag("--list", o.listRuns, "print every run, not only reported ones");
+    c.explore->add_flag("--all", c.exploreAll, "every level template, one after another");
+    c.explore->add_option("--report", c.exploreReport,
+                          "with --all: write a page of every level's figure, start and curve");
 }
 
 int writeSchema(const std::string& file) {
@@ -247,6 +254,7 @@ int printScriptVerbs() {
     auto runner = ScriptRunner::fromText("", "verbs", error);
     addPointerScriptCommands(*runner, nullptr);
     addAdScriptCommands(*runner, nullptr);
+    addHouseScriptCommands(*runner);
     addConsentScriptCommands(*runner, nullptr);
     addStoreScriptCommands(*runner, nullptr);
     std::cout << runner->verbList();
@@ -254,13 +262,18 @@ int printScriptVerbs() {
 }
 
 int explore(Parsed& c) {
-    if (!c.play.level && !c.exploreOptions.templateNumber) {
+    if (!c.exploreAll && !c.exploreReport.empty()) {
+        std::fprintf(stderr, "prankhouse: explore --report needs --all\n");
+        return 1;
+    }
+    if (!c.exploreAll && !c.play.level && !c.exploreOptions.templateNumber) {
         std::fprintf(stderr, "prankhouse: explore needs --level N or --template N\n");
         return 1;
     }
     c.game.offline = true;
     c.exploreOptions.game = c.game;
     c.exploreOptions.level = c.play.level;
+    if (c.exploreAll) return LevelReport::exploreAll(c.exploreOptions, c.exploreReport, std::cout);
     return LevelExplorer::explore(c.exploreOptions, std::cout);
 }
 

@@ -18,17 +18,20 @@
 #include "app/FirstScene.h"
 #include "app/RunSetup.h"
 #include "app/HeadlessDriver.h"
+#include "app/LevelSurvey.h"
 #include "app/PointerScriptCommands.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/util/EnumNames.h"
 #include "engine/util/Log.h"
 #include "game/core/GameStateManager.h"
+#include "game/core/IntendedSolution.h"
 #include "game/core/PlayerMoves.h"
 #include "game/core/Utilities.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelHandler.h"
 #include "game/level/LevelSpawner.h"
+#include "game/level/References.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -65,6 +68,18 @@ std::optional<int> firstLevelFor(int templateNumber, const std::string& order) {
 // The first level the level order sends to a template. The order's last entry is never
 // read, so a template named only there (14 in the default order) is played as a remote
 // order with one entry more sends a player to it: that order becomes the run's.
+// A template that fails to load is replaced by the level's own or the first: exploring
+// that one instead would pass a broken template as sound.
+std::string loadedAnother(int templateNumber) {
+    auto* refs = References::Instance;
+    engine::Object* level = refs && refs->spawner ? refs->spawner->levelObject.get() : nullptr;
+    const std::string wanted = "Level" + std::to_string(templateNumber);
+    if (!level) return "no level template loaded";
+    if (level->name() != wanted)
+        return "Levels/" + wanted + " did not load; the game played Levels/" + level->name();
+    return "";
+}
+
 std::optional<int> levelForTemplate(int templateNumber) {
     if (auto level = firstLevelFor(templateNumber,
                                    Utilities::LevelNoVarient + Utilities::LevelNoVarient2))
@@ -146,7 +161,8 @@ public:
         if (!waitForFirstMove()) return;
         double lastAction = now();
         bool waitUseful = true;
-        while (outcomeNow().empty() && playNext(lastAction, waitUseful)) {
+        run_.error = loadedAnother(run_.templateNumber);
+        while (run_.error.empty() && outcomeNow().empty() && playNext(lastAction, waitUseful)) {
         }
         run_.outcome = outcomeNow();
         finish();
@@ -408,7 +424,8 @@ void branch(const LevelExplorer::Run& r, std::deque<LevelExplorer::Plan>& queue)
 
 // The reported runs, then the summary line; the exit status.
 int report(const LevelExplorer::Options& o, std::vector<LevelExplorer::Run>& runs, int pruned,
-           bool truncated, std::chrono::steady_clock::time_point started, std::ostream& out) {
+           bool truncated, std::chrono::steady_clock::time_point started, std::ostream& out,
+           LevelSurvey* survey) {
     using Run = LevelExplorer::Run;
     std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
         return a.plan.gap != b.plan.gap ? a.plan.gap < b.plan.gap : a.played < b.played;
@@ -432,6 +449,9 @@ int report(const LevelExplorer::Options& o, std::vector<LevelExplorer::Run>& run
         wins += r.outcome == "LEVEL_COMPLETE";
         losses += r.outcome == "LEVEL_FAILED";
     }
+    LevelSurvey found = LevelSurvey::of(runs, o.gaps);
+    for (const auto& f : found.findings) out << "intent: " << f << "\n";
+    problems += static_cast<int>(found.findings.size());
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     char took[32];
@@ -440,6 +460,10 @@ int report(const LevelExplorer::Options& o, std::vector<LevelExplorer::Run>& run
         << runs.size() << " runs (and " << pruned << " waits that opened nothing) in " << took << " s: " << wins << " won, " << losses
         << " lost, " << problems << " reported, " << errors << " could not be played"
         << (truncated ? " (stopped at the run limit)" : "") << "\n";
+    out << "difficulty " << found.difficultyText() << " (" << found.intendedMoves
+        << " moves intended, won by " << found.wins << " of " << found.runs << " runs)\n";
+    found.reported = problems;
+    if (survey) *survey = found;
     if (errors > 0) return 1;
     return problems > 0 || truncated ? 2 : 0;
 }
@@ -471,13 +495,13 @@ LevelExplorer::Run LevelExplorer::play(const Options& o, const Plan& plan) {
     for (const auto& m : run.played)
         if (m != kWait) moves.push_back(m);
     if (run.outcome == "LEVEL_COMPLETE" && !run.intendedSolutions.empty() &&
-        std::find(run.intendedSolutions.begin(), run.intendedSolutions.end(),
-                  movesText(moves)) == run.intendedSolutions.end())
+        std::none_of(run.intendedSolutions.begin(), run.intendedSolutions.end(),
+                     [&](const std::string& s) { return IntendedSolution::orderOf(s) == movesText(moves); }))
         run.problem = "won without an intended solution";
     return run;
 }
 
-int LevelExplorer::explore(const Options& o, std::ostream& out) {
+int LevelExplorer::explore(const Options& o, std::ostream& out, LevelSurvey* survey) {
     const auto started = std::chrono::steady_clock::now();
     std::deque<Plan> queue;
     for (double gap : o.gaps) queue.push_back({gap, {}});
@@ -515,5 +539,5 @@ int LevelExplorer::explore(const Options& o, std::ostream& out) {
         branch(r, queue);
         runs.push_back(std::move(r));
     }
-    return report(o, runs, pruned, truncated, started, out);
+    return report(o, runs, pruned, truncated, started, out, survey);
 }

@@ -7,6 +7,8 @@
 
 #include "app/GameServices.h"
 
+struct LevelSurvey;
+
 // Plays every order of a level's player moves, headless, each run from a fresh
 // load in its own process, and reports runs that end in neither a win nor a
 // loss, and wins by an order the level does not name as intended.
@@ -55,7 +57,8 @@ public:
     };
 
     // 0: every run sound; 2: some run reported; 1: the level could not be played.
-    static int explore(const Options& options, std::ostream& out);
+    // The survey, when asked for, gets the level's figures and findings.
+    static int explore(const Options& options, std::ostream& out, LevelSurvey* survey = nullptr);
 
     // One run in this process; the game's globals are left as the run made them,
     // so callers run it in a process of its own.

@@ -9,6 +9,7 @@
 #include "app/ConsentScriptCommands.h"
 #include "app/StoreScriptCommands.h"
 #include "app/HeadlessDriver.h"
+#include "app/HouseScriptCommands.h"
 #include "app/PointerScriptCommands.h"
 #include "app/WindowModule.h"
 #include "app/WindowPlay.h"
@@ -99,6 +100,7 @@ bool PlaySession::prepareScript(std::string& error) {
     script_->backKey = [&systems] { systems.input().pushBackKey(); };
     addPointerScriptCommands(*script_, &systems.input());
     addAdScriptCommands(*script_, &run_->services().ads());
+    addHouseScriptCommands(*script_);
     addConsentScriptCommands(*script_, &run_->services().consent());
     addStoreScriptCommands(*script_, &run_->services().billing());
     // Every unknown verb and malformed line, before the run starts.

@@ -24,6 +24,7 @@
 #include "game/core/PreferenceHandler.h"
 #include "game/core/Utilities.h"
 #include "game/menus/LevelFailedPopup.h"
+#include "game/level/LevelHint.h"
 #include "services/SimulatedAds.h"
 #include "services/SimulatedConsent.h"
 
@@ -77,13 +78,14 @@ private:
 };
 
 // What one frame may pay: the welcome gift and its double, the level's coins and the
-// meter's top-up for each multiple, the failed level's reward, a coin pack, a style's price;
+// meter's top-up for each multiple, the failed level's reward, a coin pack, a style's price,
+// the price of a hint;
 // two of them may land together.
 bool paidByTheRules(long long delta) {
     if (delta == 0) return true;
     std::vector<long long> amounts = {Utilities::coinsOnWelcomeBack,
                                       Utilities::coinsOnWelcomeBack * 2LL,
-                                      LevelFailedPopup::kRewardCoins};
+                                      LevelFailedPopup::kRewardCoins, -LevelHint::kPrice};
     for (int m = 1; m <= 5; ++m) amounts.push_back(Utilities::coinsOnLevelComplete * m);
     // A coin pack bought in the store, a style bought in the shop.
     for (const InAppStore::Offer& o : InAppStore::offers())

@@ -83,6 +83,15 @@ std::string topState(const std::string& out) {
     return comma == std::string::npos ? stack : stack.substr(comma + 2);
 }
 
+// What the speech bubble logs when every place it could take hides an open move, a
+// character or the HUD: while a solution plays, the player would lose sight of it.
+constexpr const char* kBubbleHides = "Speech bubble: no clear place";
+
+// Solutions whose bubble still finds no clear place: 23, where Miss Grove stands on the
+// lift inside its own drag, and 28, where the line lands between the gate pin and the
+// wardrobe. Take one off once it is mended; the test says when one passes already.
+constexpr std::array kBubbleStillHides = {23, 28};
+
 class LevelScripts : public ::testing::TestWithParam<LevelScript> {};
 
 // Every level is winnable and losable from the picture: its solution reaches the
@@ -105,19 +114,30 @@ TEST_P(LevelScripts, PlayedHeadlessEndsInTheExpectedState) {
         std::ofstream(script) << "wait-active MainMenuHandler 30\nwait-real 2\n"
                               << "assert-utilities LevelNoVarient2 9,10,11,12,13,14,1\n"
                               << "tap Canvas/BottomBar/PlayButton\nwait-state GAMEPLAY 10\n"
-                              << "include " << (kScripts / s.script).string() << "\n";
-        rc = runGame("--headless --quiet --consent-region other --data-dir " + dir.path().string() +
+                              << "include " << (kScripts / s.script).string() << "\n"
+                              << "assert-fluids-in-house\n";
+        rc = runGame("--headless --verbose --consent-region other --data-dir " + dir.path().string() +
                          " --remote-config " + remote.string() + " --script " + script.string(),
                      out);
     } else {
-        rc = runGame("--headless --quiet --scene Scenes/MainGame --level " +
+        // After the script's outcome, what it poured or lit is still inside the house.
+        const fs::path script = dir.path() / "and-the-house.txt";
+        std::ofstream(script) << "include " << (kScripts / s.script).string()
+                              << "\nassert-fluids-in-house\n";
+        rc = runGame("--headless --verbose --scene Scenes/MainGame --level " +
                          std::to_string(s.level) + " --data-dir " + dir.path().string() +
-                         " --script " + (kScripts / s.script).string(),
+                         " --script " + script.string(),
                      out);
     }
     EXPECT_EQ(rc, 0) << out;
     EXPECT_EQ(topState(out), s.finalState) << out;
     EXPECT_EQ(out.find("(failed)"), std::string::npos) << out;
+    if (s.finalState == "LEVEL_COMPLETE") {
+        const bool listed = std::find(kBubbleStillHides.begin(), kBubbleStillHides.end(),
+                                      s.templateNumber) != kBubbleStillHides.end();
+        EXPECT_EQ(out.find(kBubbleHides) != std::string::npos, listed)
+            << (listed ? "mended: take it off kBubbleStillHides\n" : "") << out;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelScripts, ::testing::ValuesIn(levelScripts()), caseName);

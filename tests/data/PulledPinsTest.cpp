@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -25,9 +26,11 @@ const json* componentOf(const json& object, const std::string& type) {
     return nullptr;
 }
 
-// Where a pulled pin rests, across the screen: its sprite's extent at its open place.
+// Where a pulled pin rests, across the screen: its sprite's extent at its open place, and
+// whether it was pulled out sideways rather than lifted.
 struct Span {
     float from, to;
+    bool sideways = false;
 };
 
 void pinsIn(const json& object, const std::string& path,
@@ -42,15 +45,19 @@ void pinsIn(const json& object, const std::string& path,
         const float turn = object.contains("rotation") ? object["rotation"][2].get<float>() : 0;
         const bool upright = std::fmod(std::abs(turn), 180.0f) == 90.0f;
         const float half = (upright ? width : length) / 2;
-        out.push_back({here, {x - half, x + half}});
+        const json at = object.value("position", json::array({0, 0, 0}));
+        const float dx = x - at[0].get<float>();
+        const float dy = pin->at("openPosition")[1].get<float>() - at[1].get<float>();
+        out.push_back({here, {x - half, x + half, std::abs(dx) > std::abs(dy)}});
     }
     if (object.contains("children"))
         for (const json& child : object["children"]) pinsIn(child, here, out);
 }
 
-// A pulled pin ends inside the house or behind its frame and off the screen, never in the
-// sky beside the house.
-TEST(PulledPins, EndInsideTheHouseOrOutOfSight) {
+// A pin pulled out sideways leaves the room: it ends wholly off the screen, having passed
+// behind the house's wall. A lifted one (a gate) ends inside the house or out of sight,
+// never in the sky beside the house.
+TEST(PulledPins, EndOutOfTheRoomOrOutOfSight) {
     const json frame = load(kData / "Prefabs" / "Environments" / "HouseFrame.json");
     float houseEdge = 0;
     for (const json& part : frame["children"])
@@ -78,6 +85,11 @@ TEST(PulledPins, EndInsideTheHouseOrOutOfSight) {
                 << name << " rests from x " << span.from << " to " << span.to
                 << ", in the sky between the house (" << houseEdge << ") and the screen's edge ("
                 << screenEdge << ")";
+            if (span.sideways) {
+                EXPECT_FALSE(overlaps(-screenEdge, screenEdge))
+                    << name << " rests from x " << span.from << " to " << span.to
+                    << ", in plain view rather than off the screen";
+            }
         }
     }
     EXPECT_GT(pins, 0);

@@ -1,5 +1,6 @@
 #include "game/audio/TeacherDialogueHandler.h"
 
+#include "game/audio/LevelLines.h"
 #include "game/audio/SoundsManager.h"
 #include "engine/core/Engine.h"
 #include "engine/util/Random.h"
@@ -43,14 +44,30 @@ bool TeacherDialogueHandler::isChattering() const {
 engine::Routine TeacherDialogueHandler::PlayDialoguesWithDelay() {
     co_await engine::WaitSeconds{
         engine::Random::range(nextDialogueDelay_Min, nextDialogueDelay_Max)};
-    // The upper bound is left out, so the last line is kept out of the chatter.
-    const int count = static_cast<int>(dialogues.size());
-    const int index = engine::Random::rangeInt(0, count - 1);
-    PlayDialogue(index);
+    const engine::AudioClipRef line = nextLine();
+    if (line && SoundsManager::Instance) SoundsManager::Instance->PlayDialogue(line);
     // A line the sound manager refused still takes its time.
-    double length = 0;
-    if (index < count) length = dialogues[static_cast<std::size_t>(index)].length(engine());
+    const double length = line ? line.length(engine()) : 0;
     co_await engine::WaitSeconds{static_cast<float>(length) + 2.0f};
     routine = {};
     if (randomlyPlayDialogues) PlayRandomDialogue();
+}
+
+engine::AudioClipRef TeacherDialogueHandler::nextLine() {
+    if (auto* level = engine().findComponent<LevelLines>(true)) {
+        // Loaded behind the loading panel: she speaks once the level is out.
+        if (!level->isActiveAndEnabled()) return {};
+        if (opened_.get() != level) {
+            opened_ = engine::Ref<LevelLines>(level);
+            if (level->opening) return level->opening;
+        }
+        if (!level->idle.empty())
+            return level->idle[static_cast<std::size_t>(
+                engine::Random::rangeInt(0, static_cast<int>(level->idle.size())))];
+    }
+    // The upper bound is left out, so the last line is kept out of the chatter.
+    const int count = static_cast<int>(dialogues.size());
+    const int index = engine::Random::rangeInt(0, count - 1);
+    if (index < 0 || index >= count) return {};
+    return dialogues[static_cast<std::size_t>(index)];
 }

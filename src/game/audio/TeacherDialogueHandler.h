@@ -4,11 +4,15 @@
 
 #include "engine/audio/AudioClipRef.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+
+class LevelLines;
 
 // The teacher's chatter during a level: a pause, a line through the sound
 // manager, the line's length and two seconds more, and again, until the route
-// that ends the level stops it.
+// that ends the level stops it. A level with its own lines (LevelLines) opens
+// with its opening line and then chatters only among its own.
 class TeacherDialogueHandler : public engine::Component {
 public:
     std::vector<engine::AudioClipRef> dialogues;
@@ -29,8 +33,12 @@ public:
 
 private:
     engine::Routine PlayDialoguesWithDelay();
+    // The line the next cycle speaks: the level's opening, one of its own, or one of ours.
+    engine::AudioClipRef nextLine();
 
     // Stays set once stopped, so nothing restarts the chatter.
     engine::RoutineHandle routine;
     bool stopped_ = false;
+    // The level whose opening line has been spoken.
+    engine::Ref<LevelLines> opened_;
 };

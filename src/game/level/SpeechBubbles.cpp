@@ -107,6 +107,23 @@ Rect screenBox(const engine::Object& o, const engine::Camera& cam) {
     return box;
 }
 
+// A standing figure's core on the screen: a point just off its capsule's edge hides nobody.
+Rect bodyBox(const engine::Object& figure, const engine::Camera& cam) {
+    float radius = 0.2f, bottom = 0, top = 1.6f;
+    if (auto* body = figure.getComponent<engine::CapsuleCollider>()) {
+        const engine::Vec3 s = figure.transform().localScale();
+        radius = body->radius * s.x / 2;
+        bottom = (body->offset.y - body->height / 2) * s.y;
+        top = (body->offset.y + body->height / 2) * s.y;
+    }
+    const engine::Vec3 at = figure.transform().position();
+    Rect r;
+    bool any = false;
+    include(r, cam.worldToScreen(at + engine::Vec3{-radius, bottom, 0}), any);
+    include(r, cam.worldToScreen(at + engine::Vec3{radius, top, 0}), any);
+    return r;
+}
+
 Rect scaled(Rect r, float scale) {
     return {r.xMin / scale, r.yMin / scale, r.xMax / scale, r.yMax / scale};
 }
@@ -351,22 +368,12 @@ std::vector<SpeechBubbles::Keep> SpeechBubbles::thingsToKeepClear(float scale) c
         }
     }
     // The speaker stays in view too, though a hidden pin matters more.
-    if (speaker_) {
-        float radius = 0.2f, bottom = 0, top = 1.6f;
-        if (auto* body = speaker_->getComponent<engine::CapsuleCollider>()) {
-            const engine::Vec3 s = speaker_->transform().localScale();
-            // The figure's core: a point just off the capsule's edge hides nobody.
-            radius = body->radius * s.x / 2;
-            bottom = (body->offset.y - body->height / 2) * s.y;
-            top = (body->offset.y + body->height / 2) * s.y;
-        }
-        const engine::Vec3 at = speaker_->transform().position();
-        Rect r;
-        bool any = false;
-        include(r, cam->worldToScreen(at + engine::Vec3{-radius, bottom, 0}), any);
-        include(r, cam->worldToScreen(at + engine::Vec3{radius, top, 0}), any);
-        keep.push_back({scaled(r, scale), 0.5f});
-    }
+    if (speaker_) keep.push_back({scaled(bodyBox(*speaker_, *cam), scale), 0.5f});
+    // The others in the level are what the prank is about: Milo, Pia, the gorilla.
+    if (References::Instance)
+        for (const auto& figure : References::Instance->charactersList)
+            if (figure && figure.get() != speaker_.get() && figure->activeInHierarchy())
+                keep.push_back({grown(scaled(bodyBox(*figure, *cam), scale), clearance)});
     return keep;
 }
 

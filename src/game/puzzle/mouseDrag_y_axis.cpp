@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/AuthoringCheck.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
@@ -17,11 +18,25 @@ PH_COMPONENT(mouseDrag_y_axis) {
     t.field("lastMousePos", &mouseDrag_y_axis::lastMousePos);
     t.field("MinPos", &mouseDrag_y_axis::MinPos);
     t.field("MaxPos", &mouseDrag_y_axis::MaxPos);
+    t.op("Lock", &mouseDrag_y_axis::Lock);
+}
+
+void mouseDrag_y_axis::Lock() {
+    locked_ = true;
+    pressed_ = false;
+}
+
+void mouseDrag_y_axis::onFrame() {
+    refusalCue_.update(object(), locked_, engine().time().deltaTime());
 }
 
 void mouseDrag_y_axis::onPointerPressed(const engine::PointerEvent& event) {
     // As with pins: the level's overlay and widgets keep the finger off the handle.
     pressed_ = !LevelInputGate::blocked(engine());
+    if (pressed_ && locked_) {
+        pressed_ = false;
+        refusalCue_.flash(object());
+    }
     lastMousePos = {event.screen.x, event.screen.y, 0};
 }
 
@@ -36,7 +51,7 @@ void mouseDrag_y_axis::onPointerDragged(const engine::PointerEvent& event) {
 }
 
 std::vector<PlayerMove> mouseDrag_y_axis::playerMoves() const {
-    if (!isActiveAndEnabled() || LevelInputGate::blocked(engine())) return {};
+    if (!isActiveAndEnabled() || locked_ || LevelInputGate::blocked(engine())) return {};
     const engine::Vec3 p = transform().position();
     std::vector<PlayerMove> moves;
     for (float end : {MaxPos, MinPos}) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "AudioRig.h"
+#include "game/audio/LevelLines.h"
 
 using S = GameState;
 
@@ -52,6 +53,30 @@ TEST_F(TeacherDialogueHandlerTest, ChatterNeverPicksTheLastOfSeveralLines) {
         t->StopDialoguePlayer();
         e.destroy(t->object());
     }
+}
+
+// A level with lines of its own opens with its opening line once, then chatters only
+// among its own; the next level opens with its own again.
+TEST_F(TeacherDialogueHandlerTest, ALevelsOwnLinesOpenItAndAreAllItChattersAbout) {
+    addTeacher({clip("Audio/LineA"), clip("Audio/LineB")});
+    auto* level = e.createObject("Level9").addComponent<LevelLines>();
+    level->opening = clip("Audio/LineC");
+    level->idle = {clip("Audio/LineB")};
+    // Still behind the loading panel: nothing yet.
+    level->object().setActive(false);
+    EXPECT_TRUE(listen(10).empty());
+    level->object().setActive(true);
+    auto heard = listen(60);
+    ASSERT_GE(heard.size(), 4u);
+    EXPECT_EQ(heard[0].clip, "Audio/LineC");
+    for (std::size_t i = 1; i < heard.size(); ++i) EXPECT_EQ(heard[i].clip, "Audio/LineB") << i;
+
+    e.destroy(level->object());
+    auto* next = e.createObject("Level10").addComponent<LevelLines>();
+    next->opening = clip("Audio/LineA");
+    heard = listen(20);
+    ASSERT_GE(heard.size(), 2u);
+    EXPECT_EQ(heard[0].clip, "Audio/LineA");
 }
 
 TEST_F(TeacherDialogueHandlerTest, EachCycleIsAPauseTheLineAndTwoSeconds) {

@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <string>
+
+#include "FromTheSplash.h"
+
+namespace {
+
+struct StarsCase {
+    const char* name;
+    const char* play;  // what the player does on level 1 once it shows
+    const char* ends;  // the state it ends in
+    const char* saved; // the star records afterwards
+};
+
+class LevelOneStars : public ::testing::TestWithParam<StarsCase> {};
+
+// Stars say how the level went: a clean first win earns three and the popup lights three;
+// a win after a hint earns two; a loss is remembered against the next win.
+TEST_P(LevelOneStars, SayHowTheLevelWasWon) {
+    const StarsCase& c = GetParam();
+    TempDirectory dir;
+    GameRun r = playFromTheSplash(dir, 100, 1,
+                                  std::string(c.play) + "wait-state " + c.ends + " 20\nwait 1\n" +
+                                      c.saved);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("(failed)"), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Players, LevelOneStars,
+    ::testing::Values(
+        StarsCase{"CleanFirstTry", "tap Level1/HivePin\n", "LEVEL_COMPLETE",
+                  "assert-pref int Stars1 3\n"},
+        StarsCase{"WithAHint", "tap HUD/HintButton\nwait-active HUD/HintMarker 2\ntap Level1/HivePin\n",
+                  "LEVEL_COMPLETE", "assert-pref int Stars1 2\nassert-pref int StarsHint1 1\n"},
+        StarsCase{"Lost", "tap Level1/PotPin\n", "LEVEL_FAILED",
+                  "assert-pref int StarsLost1 1\n"}),
+    [](const ::testing::TestParamInfo<StarsCase>& i) { return i.param.name; });
+
+}  // namespace
