@@ -247,6 +247,8 @@ TEST(WindowDriverFrame, TheFramedWindowFitsALaptopScreen) {
     // Left, right, top, bottom, as the window manager tells them.
     const auto edge = numbers(ask("xprop -name 'Prank House' _NET_FRAME_EXTENTS"),
                               "= (\\d+), (\\d+), (\\d+), (\\d+)", 4);
+    // The icon's width first: a window without one has no such property.
+    const std::string icon = ask("xprop -name 'Prank House' -f _NET_WM_ICON 32c -len 8 _NET_WM_ICON");
     const std::vector<int> inside{at[0], at[1], size[0], size[1]};
     const std::vector<int> frame{at[0] - edge[0], at[1] - edge[2], size[0] + edge[0] + edge[1],
                                  size[1] + edge[2] + edge[3]};
@@ -265,6 +267,8 @@ TEST(WindowDriverFrame, TheFramedWindowFitsALaptopScreen) {
         << inside[2] << " x " << inside[3];
     // As large as the screen lets it be: the frame fills the height.
     EXPECT_GE(frame[3], 768 - 2);
+    // The game's own picture for the frame and the task bar.
+    EXPECT_NE(icon.find("_NET_WM_ICON(CARDINAL) = 256"), std::string::npos) << icon;
 }
 
 }  // namespace
