@@ -25,6 +25,11 @@ set_target_properties(SQLite::SQLite3 PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${PH_WEB_DEPS}/include")
 set(SQLite3_FOUND TRUE)
 
+add_library(Vorbis::File INTERFACE IMPORTED)
+set_target_properties(Vorbis::File PROPERTIES
+  INTERFACE_LINK_LIBRARIES "${PH_WEB_DEPS}/lib/libvorbisfile.a;${PH_WEB_DEPS}/lib/libvorbis.a;${PH_WEB_DEPS}/lib/libogg.a"
+  INTERFACE_INCLUDE_DIRECTORIES "${PH_WEB_DEPS}/include")
+
 find_package(box2d REQUIRED CONFIG)
 find_package(SDL2 REQUIRED CONFIG)
 find_package(freetype REQUIRED CONFIG)
@@ -58,13 +63,13 @@ set(PH_BOX2D_INCLUDE "${PH_WEB_DEPS}/include" CACHE PATH "" FORCE)
 set(PH_SQLITE_INCLUDE "${PH_WEB_DEPS}/include" CACHE PATH "" FORCE)
 
 # The page: data preloaded at /data, the fonts the desktop takes from the system at their own
-# paths, the save folder on IndexedDB (mounted by the page before main runs).
+# paths (cut down by tools/build-web.sh), the save folder on IndexedDB (mounted by the page before main runs).
 function(ph_web_page target)
   set(font_dir /usr/share/fonts/truetype/dejavu)
   target_link_options(${target} PRIVATE
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
-    "SHELL:--preload-file ${font_dir}/DejaVuSans.ttf@${font_dir}/DejaVuSans.ttf"
-    "SHELL:--preload-file ${font_dir}/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf"
+    "SHELL:--preload-file ${PH_WEB_DEPS}/fonts/DejaVuSans.ttf@${font_dir}/DejaVuSans.ttf"
+    "SHELL:--preload-file ${PH_WEB_DEPS}/fonts/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf"
     -lidbfs.js
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB
@@ -75,10 +80,13 @@ function(ph_web_page target)
     "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']")
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/src/app/web/index.html
-            $<TARGET_FILE_DIR:${target}>/index.html)
-  # A data change must re-package the data file.
-  file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
+    COMMAND ${CMAKE_COMMAND} -DBUILD=$<TARGET_FILE_DIR:${target}> -DSOURCE=${CMAKE_SOURCE_DIR}
+            -DSITE=$<TARGET_FILE_DIR:${target}>/site -P ${CMAKE_SOURCE_DIR}/cmake/web/MakeSite.cmake)
+  # A data change must re-package the data file, a change to the page re-make the site.
+  file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*
+       ${CMAKE_SOURCE_DIR}/src/app/web/*.html ${CMAKE_SOURCE_DIR}/src/app/web/*.js
+       ${CMAKE_SOURCE_DIR}/src/app/web/*.webmanifest ${CMAKE_SOURCE_DIR}/dist/web/*.png
+       ${PH_WEB_DEPS}/fonts/DejaVuSans.ttf ${PH_WEB_DEPS}/fonts/DejaVuSans-Bold.ttf)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${data_files})
 endfunction()
 
