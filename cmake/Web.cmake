@@ -68,6 +68,7 @@ function(ph_web_page target)
   set(font_dir /usr/share/fonts/truetype/dejavu)
   target_link_options(${target} PRIVATE
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
+    "SHELL:--exclude-file *.ogg"
     "SHELL:--preload-file ${PH_WEB_DEPS}/fonts/DejaVuSans.ttf@${font_dir}/DejaVuSans.ttf"
     "SHELL:--preload-file ${PH_WEB_DEPS}/fonts/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf"
     -lidbfs.js
@@ -76,10 +77,22 @@ function(ph_web_page target)
     -sEXIT_RUNTIME=0
     -sENVIRONMENT=web
     "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/app/web/library.js"
-    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','cwrap','UTF8ToString','addRunDependency','removeRunDependency']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','cwrap','UTF8ToString','addRunDependency','removeRunDependency','FS_createPath','FS_createDataFile']"
     "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']")
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  # The sounds in a package of their own, fetched by the page once the game runs: the first
+  # level starts without waiting for them.
+  file(GLOB sounds CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/Audio/*.ogg)
+  set(sound_args "")
+  foreach(f ${sounds})
+    get_filename_component(n ${f} NAME)
+    list(APPEND sound_args --preload "${f}@/data/Audio/${n}")
+  endforeach()
+  find_program(PH_FILE_PACKAGER file_packager PATHS /usr/share/emscripten/tools NO_DEFAULT_PATH
+               NAMES file_packager file_packager.py REQUIRED)
   add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${PH_FILE_PACKAGER} $<TARGET_FILE_DIR:${target}>/sounds.data ${sound_args}
+            --js-output=$<TARGET_FILE_DIR:${target}>/sounds.js --no-node
     COMMAND ${CMAKE_COMMAND} -DBUILD=$<TARGET_FILE_DIR:${target}> -DSOURCE=${CMAKE_SOURCE_DIR}
             -DSITE=$<TARGET_FILE_DIR:${target}>/site -P ${CMAKE_SOURCE_DIR}/cmake/web/MakeSite.cmake)
   # A data change must re-package the data file, a change to the page re-make the site.

@@ -20,7 +20,7 @@ export DEBIAN_FRONTEND=noninteractive
 ./tools/install-deps.sh
 
 need=()
-for p in emscripten dpkg-dev tcl python3 fonttools; do
+for p in emscripten dpkg-dev tcl python3 fonttools brotli; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then

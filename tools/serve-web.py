@@ -3,12 +3,11 @@
 
   serve-web.py SITE_DIR [--port N] [--host ADDRESS] [--quiet]
 
-Text and the game's files go gzipped to a browser that accepts it (made once per file
-version and kept in memory); every answer carries an ETag so a browser that has a file asks
+The game's files go as the Brotli copies the build made beside them (NAME.br) to a browser
+that takes Brotli, else gzipped (made once per file version and kept in memory); every answer carries an ETag so a browser that has a file asks
 only whether it changed; the page and its service worker are always asked for again."""
 import argparse
 import gzip
-import hashlib
 import http.server
 import os
 import posixpath
@@ -70,15 +69,22 @@ def main():
                 return
             st = os.stat(full)
             ext = os.path.splitext(full)[1]
-            tag = '"%x-%x"' % (st.st_mtime_ns, st.st_size)
-            gz = ext in COMPRESS and "gzip" in self.headers.get("Accept-Encoding", "")
+            accepts = self.headers.get("Accept-Encoding", "")
+            br = full + ".br"
+            brotli = ("br" in accepts and os.path.isfile(br)
+                      and os.stat(br).st_mtime_ns >= st.st_mtime_ns)
+            gz = not brotli and ext in COMPRESS and "gzip" in accepts
+            tag = '"%x-%x%s"' % (st.st_mtime_ns, st.st_size, "-br" if brotli else "-gz" if gz else "")
             if self.headers.get("If-None-Match") == tag:
                 self.send_response(304)
                 self.send_header("ETag", tag)
                 self.send_header("Content-Length", "0")
                 self.end_headers()
                 return
-            if gz:
+            if brotli:
+                with open(br, "rb") as f:
+                    data = f.read()
+            elif gz:
                 have = packed.get(full)
                 if not have or have[0] != st.st_mtime_ns or have[1] != st.st_size:
                     with open(full, "rb") as f:
@@ -97,7 +103,9 @@ def main():
             self.send_header("X-Content-Type-Options", "nosniff")
             if ext in COMPRESS:
                 self.send_header("Vary", "Accept-Encoding")
-            if gz:
+            if brotli:
+                self.send_header("Content-Encoding", "br")
+            elif gz:
                 self.send_header("Content-Encoding", "gzip")
             self.end_headers()
             if body:

@@ -72,6 +72,7 @@ std::shared_ptr<const AudioClip> AudioClips::get(std::string_view gamePath) {
     if (auto it = cache_.find(gamePath); it != cache_.end()) return it->second;
     std::string error;
     auto clip = load(gamePath, error);
+    if (!clip && arriving_ && !resolve(gamePath, error)) return nullptr;
     if (!clip) Log::error(error);
     cache_.emplace(std::string(gamePath), clip);
     return clip;

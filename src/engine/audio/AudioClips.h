@@ -32,10 +32,16 @@ public:
     std::size_t loadedCount() const;
     void clear() { cache_.clear(); }
 
+    // The sounds are still on their way (the web page fetches them once the game runs): a clip
+    // not there yet is no error and is looked for again at the next ask.
+    static void setArriving(bool arriving) { arriving_ = arriving; }
+    static bool arriving() { return arriving_; }
+
 private:
     std::shared_ptr<const AudioClip> load(std::string_view gamePath, std::string& error) const;
 
     DataFolder folder_;
+    static inline bool arriving_ = false;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> cache_;
 };
 

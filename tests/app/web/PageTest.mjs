@@ -230,20 +230,27 @@ try {
     offline: false, latency: LINK.latency,
     downloadThroughput: LINK.bitsPerSecond / 8, uploadThroughput: LINK.bitsPerSecond / 8,
   });
-  let downloaded = 0;
-  cdp.on('Network.loadingFinished', (e) => { downloaded += e.encodedDataLength; });
   const opened = Date.now();
   await page.goto(url, { waitUntil: 'commit' });
   await until('the first frame', (s) => s.frames >= 1, 120);
   const firstFrame = (Date.now() - opened) / 1000;
   const arrivals = await page.evaluate(() => performance.getEntriesByType('resource')
     .map((e) => `${e.name.split('/').pop()} ${(e.responseEnd / 1000).toFixed(2)} s`).join(', '));
-  console.log(`arrived: ${arrivals}`);
+  const ready = await page.evaluate(() => window.prankhouse.startedAt() / 1000);
+  console.log(`arrived: ${arrivals}; the code ready at ${ready.toFixed(2)} s`);
   check(firstFrame < FIRST_FRAME_LIMIT_S,
         `first frame after ${firstFrame.toFixed(2)} s on ${LINK.bitsPerSecond / 1e6} Mbit/s, ${LINK.latency} ms (limit ${FIRST_FRAME_LIMIT_S} s)`);
-  await page.waitForTimeout(500);
+  // The sounds follow the first frame; the whole download is counted once they are in.
+  await page.waitForFunction(() => performance.getEntriesByType('resource')
+    .some((e) => e.name.endsWith('/sounds.data') && e.responseEnd > 0), null, { timeout: 60000 });
+  await page.waitForTimeout(300);
+  // What the browser itself counts as transferred: headers and compressed bodies (for a request
+  // made by XMLHttpRequest it leaves the transfer at 0, but not the body).
+  const downloaded = await page.evaluate(() => [...performance.getEntriesByType('navigation'),
+    ...performance.getEntriesByType('resource')]
+    .reduce((sum, e) => sum + Math.max(e.transferSize, e.encodedBodySize), 0));
   check(downloaded < DOWNLOAD_LIMIT_BYTES,
-        `downloaded ${(downloaded / 1e6).toFixed(2)} MB compressed before play (limit ${DOWNLOAD_LIMIT_BYTES / 1e6} MB)`);
+        `the whole download is ${(downloaded / 1e6).toFixed(2)} MB compressed (limit ${DOWNLOAD_LIMIT_BYTES / 1e6} MB)`);
   await cdp.send('Network.emulateNetworkConditions', {
     offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1,
   });

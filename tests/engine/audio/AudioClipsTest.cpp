@@ -88,6 +88,20 @@ TEST_F(AudioClipsTest, BrokenFileAndUndecodableFormatAreReported) {
     EXPECT_EQ(log.count(Log::Level::Error, "not an Ogg Vorbis stream"), 1);
 }
 
+TEST_F(AudioClipsTest, AClipStillOnItsWayIsNoErrorAndIsFoundOnceThere) {
+    AudioClips::setArriving(true);
+    EXPECT_FALSE(clips.get("Audio/Late"));
+    EXPECT_EQ(log.count(Log::Level::Error), 0);
+    writeTone(dir / "data/Audio/Late.wav", 0.25);
+    AudioClips::setArriving(false);
+    auto late = clips.get("Audio/Late");
+    ASSERT_TRUE(late);
+    EXPECT_NEAR(late->length(), 0.25, 0.01);
+    // Once everything has come, a missing clip is an error again.
+    EXPECT_FALSE(clips.get("Audio/Never"));
+    EXPECT_EQ(log.count(Log::Level::Error, "'Audio/Never'"), 1);
+}
+
 // The sounds shipped in data/Audio: every effect the game names, both music
 // loops and every line listed in lines.json.
 class ShippedAudioTest : public ::testing::Test {
