@@ -25,6 +25,11 @@ set_target_properties(SQLite::SQLite3 PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${PH_WEB_DEPS}/include")
 set(SQLite3_FOUND TRUE)
 
+add_library(Vorbis::File INTERFACE IMPORTED)
+set_target_properties(Vorbis::File PROPERTIES
+  INTERFACE_LINK_LIBRARIES "${PH_WEB_DEPS}/lib/libvorbisfile.a;${PH_WEB_DEPS}/lib/libvorbis.a;${PH_WEB_DEPS}/lib/libogg.a"
+  INTERFACE_INCLUDE_DIRECTORIES "${PH_WEB_DEPS}/include")
+
 find_package(box2d REQUIRED CONFIG)
 find_package(SDL2 REQUIRED CONFIG)
 find_package(freetype REQUIRED CONFIG)
@@ -58,27 +63,43 @@ set(PH_BOX2D_INCLUDE "${PH_WEB_DEPS}/include" CACHE PATH "" FORCE)
 set(PH_SQLITE_INCLUDE "${PH_WEB_DEPS}/include" CACHE PATH "" FORCE)
 
 # The page: data preloaded at /data, the fonts the desktop takes from the system at their own
-# paths, the save folder on IndexedDB (mounted by the page before main runs).
+# paths (cut down by tools/build-web.sh), the save folder on IndexedDB (mounted by the page before main runs).
 function(ph_web_page target)
   set(font_dir /usr/share/fonts/truetype/dejavu)
   target_link_options(${target} PRIVATE
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
-    "SHELL:--preload-file ${font_dir}/DejaVuSans.ttf@${font_dir}/DejaVuSans.ttf"
-    "SHELL:--preload-file ${font_dir}/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf"
+    "SHELL:--exclude-file *.ogg"
+    "SHELL:--preload-file ${PH_WEB_DEPS}/fonts/DejaVuSans.ttf@${font_dir}/DejaVuSans.ttf"
+    "SHELL:--preload-file ${PH_WEB_DEPS}/fonts/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf"
     -lidbfs.js
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB
     -sEXIT_RUNTIME=0
     -sENVIRONMENT=web
     "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/app/web/library.js"
-    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','cwrap','UTF8ToString','addRunDependency','removeRunDependency']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','cwrap','UTF8ToString','addRunDependency','removeRunDependency','FS_createPath','FS_createDataFile']"
     "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']")
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  # The sounds in a package of their own, fetched by the page once the game runs: the first
+  # level starts without waiting for them.
+  file(GLOB sounds CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/Audio/*.ogg)
+  set(sound_args "")
+  foreach(f ${sounds})
+    get_filename_component(n ${f} NAME)
+    list(APPEND sound_args --preload "${f}@/data/Audio/${n}")
+  endforeach()
+  find_program(PH_FILE_PACKAGER file_packager PATHS /usr/share/emscripten/tools NO_DEFAULT_PATH
+               NAMES file_packager file_packager.py REQUIRED)
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/src/app/web/index.html
-            $<TARGET_FILE_DIR:${target}>/index.html)
-  # A data change must re-package the data file.
-  file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
+    COMMAND ${PH_FILE_PACKAGER} $<TARGET_FILE_DIR:${target}>/sounds.data ${sound_args}
+            --js-output=$<TARGET_FILE_DIR:${target}>/sounds.js --no-node
+    COMMAND ${CMAKE_COMMAND} -DBUILD=$<TARGET_FILE_DIR:${target}> -DSOURCE=${CMAKE_SOURCE_DIR}
+            -DSITE=$<TARGET_FILE_DIR:${target}>/site -P ${CMAKE_SOURCE_DIR}/cmake/web/MakeSite.cmake)
+  # A data change must re-package the data file, a change to the page re-make the site.
+  file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*
+       ${CMAKE_SOURCE_DIR}/src/app/web/*.html ${CMAKE_SOURCE_DIR}/src/app/web/*.js
+       ${CMAKE_SOURCE_DIR}/src/app/web/*.webmanifest ${CMAKE_SOURCE_DIR}/dist/web/*.png
+       ${PH_WEB_DEPS}/fonts/DejaVuSans.ttf ${PH_WEB_DEPS}/fonts/DejaVuSans-Bold.ttf)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${data_files})
 endfunction()
 

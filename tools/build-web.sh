@@ -2,7 +2,7 @@
 # Builds the web version: installs emscripten and what the build needs, fetches the
 # third-party libraries' Debian sources at the versions the desktop build links, builds
 # them with emscripten into build/web-deps/prefix (once), then the game into build/web.
-#   tools/build-web.sh            everything, then the page in build/web/site
+#   tools/build-web.sh            everything; the page is then in build/web/site
 #   tools/build-web.sh --deps     only the libraries
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,7 +20,7 @@ export DEBIAN_FRONTEND=noninteractive
 ./tools/install-deps.sh
 
 need=()
-for p in emscripten dpkg-dev tcl python3; do
+for p in emscripten dpkg-dev tcl python3 fonttools brotli; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -48,6 +48,8 @@ version_of() { dpkg-query -W -f='${Version}' "$1"; }
 LIBS=(
   "libsdl2 libsdl2-dev"
   "libsdl2-mixer libsdl2-mixer-dev"
+  "libogg libogg-dev"
+  "libvorbis libvorbis-dev"
   "libsdl2-ttf libsdl2-ttf-dev"
   "libsdl2-image libsdl2-image-dev"
   "freetype libfreetype-dev"
@@ -64,7 +66,7 @@ done
 stamp_text+="$(emcc --version | head -1)"
 
 if [ "$(cat "$deps/stamp" 2>/dev/null)" != "$stamp_text" ]; then
-  rm -rf "$deps/src" "$deps/build" "$prefix"
+  rm -rf "$deps/src" "$deps/build" "$prefix" "$deps/done"
   mkdir -p "$deps/src" "$deps/build" "$prefix"
   (
     cd "$deps/src"
@@ -74,25 +76,41 @@ if [ "$(cat "$deps/stamp" 2>/dev/null)" != "$stamp_text" ]; then
     done
     for dsc in *.dsc; do dpkg-source -x "$dsc" >/dev/null; done
   )
+  echo "$stamp_text" >"$deps/stamp"
+fi
+
+# Each library once: one that failed is built again on the next run, the others are kept.
+if [ ! -f "$deps/done" ]; then
   dir_of() { find "$deps/src" -maxdepth 1 -type d -name "$1-[0-9]*" | head -1; }
   cm() {  # source dir, build name, extra cmake arguments
     local s="$1" b="$deps/build/$2"
     shift 2
+    [ -f "$b/.installed" ] && return 0
     emcmake cmake -S "$s" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
       -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
     cmake --build "$b" -j "$jobs" >/dev/null
     cmake --install "$b" >/dev/null
+    touch "$b/.installed"
   }
 
   echo "SDL2"
   # Emscripten's own SDL headers stand in its sysroot; ours must come first.
   cm "$(dir_of libsdl2)" sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
     -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
-  echo "SDL2_mixer (WAV only: the game's sounds are WAV)"
+  echo "SDL2_mixer (WAV only: the game decodes its Ogg Vorbis clips itself and feeds it WAV)"
   cm "$(dir_of libsdl2-mixer)" mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF \
     -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
     -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_VENDORED=OFF
+  echo "libogg, libvorbis (the game's sounds are Ogg Vorbis)"
+  # libogg's size checks cannot run a wasm program; the sizes are wasm32's.
+  cm "$(dir_of libogg)" ogg -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF \
+    -DHAVE_INT16_SIZE=TRUE -DINT16_SIZE=2 -DHAVE_UINT16_SIZE=TRUE -DUINT16_SIZE=2 \
+    -DHAVE_INT32_SIZE=TRUE -DINT32_SIZE=4 -DHAVE_UINT32_SIZE=TRUE -DUINT32_SIZE=4 \
+    -DHAVE_INT64_SIZE=TRUE -DINT64_SIZE=8 -DHAVE_SHORT_SIZE=TRUE -DSHORT_SIZE=2 \
+    -DHAVE_INT_SIZE=TRUE -DINT_SIZE=4 -DHAVE_LONG_SIZE=TRUE -DLONG_SIZE=4 \
+    -DHAVE_LONG_LONG_SIZE=TRUE -DLONG_LONG_SIZE=8
+  cm "$(dir_of libvorbis)" vorbis -DBUILD_TESTING=OFF
   echo "freetype (no optional codecs)"
   cm "$(dir_of freetype)" freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
@@ -126,7 +144,19 @@ if [ "$(cat "$deps/stamp" 2>/dev/null)" != "$stamp_text" ]; then
   for h in nlohmann CLI tweeny.h tweeny; do
     [ -e "/usr/include/$h" ] && cp -r "/usr/include/$h" "$prefix/include/"
   done
-  echo "$stamp_text" >"$deps/stamp"
+  touch "$deps/done"
+fi
+
+# The page's fonts cut down to the characters the game's texts use (Latin, punctuation and the
+# few symbols on its buttons): a fifth of the download the whole fonts were.
+fonts="$prefix/fonts"
+if [ ! -f "$fonts/DejaVuSans-Bold.ttf" ]; then
+  mkdir -p "$fonts"
+  for f in DejaVuSans DejaVuSans-Bold; do
+    pyftsubset "/usr/share/fonts/truetype/dejavu/$f.ttf" --output-file="$fonts/$f.ttf" \
+      --unicodes="U+0020-007E,U+00A0-024F,U+2000-206F,U+20A0-20CF,U+2190-21FF,U+25A0-25FF,U+2600-27BF,U+FFFD" \
+      --layout-features='*' --no-hinting
+  done
 fi
 
 if [ "${1:-}" = "--deps" ]; then exit 0; fi
@@ -135,12 +165,12 @@ cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 
 # What a player downloads.
-echo "The page in build/web (bytes, and gzip -9 as a server would send them):"
+echo "The page in build/web/site (bytes, and gzip -9 as tools/serve-web.sh sends them):"
 total=0 total_gz=0
-for f in index.html prankhouse.js prankhouse.wasm prankhouse.data; do
-  raw=$(stat -c %s "build/web/$f")
-  gz=$(gzip -9c "build/web/$f" | wc -c)
+for f in build/web/site/*; do
+  raw=$(stat -c %s "$f")
+  case "$f" in *.png) gz=$raw ;; *) gz=$(gzip -9c "$f" | wc -c) ;; esac
   total=$((total + raw)) total_gz=$((total_gz + gz))
-  printf '  %-16s %10d %10d\n' "$f" "$raw" "$gz"
+  printf '  %-22s %10d %10d\n' "${f##*/}" "$raw" "$gz"
 done
-printf '  %-16s %10d %10d\n' total "$total" "$total_gz"
+printf '  %-22s %10d %10d\n' total "$total" "$total_gz"

@@ -10,9 +10,9 @@ PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbox2d-dev libtweeny-dev
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev libvorbis-dev
   fonts-dejavu-core
-  xvfb xdotool
+  xvfb xdotool x11-utils openbox
   sqlite3
 )
 if [ "${1:-}" = "--fuzz" ]; then

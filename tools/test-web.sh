@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the web version (tools/build-web.sh), then plays it in headless Chromium at a phone's
-# size (tests/app/web/PageTest.mjs): the consent form, level 1 by its solution script, the save
-# kept across a reload. Screenshots and the page's console land in build/web-test/.
+# Builds the web version (tools/build-web.sh), then plays it in headless Chromium as a phone
+# (tests/app/web/PageTest.mjs), served as tools/serve-web.sh serves it. Screenshots and the
+# page's console land in build/web-test/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/build-web.sh
@@ -28,7 +28,7 @@ if [ ! -d "$node_dir/node_modules/playwright-core" ]; then
 fi
 
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web >build/web-serve.log 2>&1 &
+python3 tools/serve-web.py build/web/site --port "$port" --quiet >build/web-serve.log 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
 python3 - "$port" <<'PY'
@@ -41,5 +41,7 @@ for _ in range(100):
         time.sleep(0.1)
 PY
 rm -rf build/web-test
+started=$(date +%s)
 PH_NODE_MODULES="$PWD/$node_dir/node_modules" node tests/app/web/PageTest.mjs \
-  "http://127.0.0.1:$port/" build/web-test
+  "http://127.0.0.1:$port/" build/web-test data
+echo "The page's test took $(($(date +%s) - started)) s"

@@ -2,6 +2,7 @@
 #include "app/WindowModule.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
@@ -102,6 +103,15 @@ public:
             engine::Log::warning(std::string("Fullscreen: ") + SDL_GetError());
     }
 
+#if defined(__EMSCRIPTEN__)
+    // The page tells of its tab at once: SDL's events for it wait for the next frame, and a
+    // hidden tab has none, so the time away would read as nothing.
+    void pageShown(bool shown) {
+        engine::AppVisibility::setHidden(!shown);
+        pause(!shown);
+    }
+#endif
+
     // Something came over the game: a press it holds ends where it was.
     void letGo() {
         if (!down_) return;
@@ -112,6 +122,9 @@ public:
 
 private:
     bool window(const SDL_WindowEvent& w) {
+#if defined(__EMSCRIPTEN__)
+        if (w.event == SDL_WINDOWEVENT_HIDDEN || w.event == SDL_WINDOWEVENT_SHOWN) return true;
+#endif
         switch (w.event) {
             case SDL_WINDOWEVENT_CLOSE:
                 return false;
@@ -217,6 +230,10 @@ double framePeriod(SDL_Window* window) {
 }
 #endif
 
+#if defined(__EMSCRIPTEN__)
+EventPump* gPagePump = nullptr;  // the running page's, for the page's calls in
+#endif
+
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
@@ -226,10 +243,13 @@ struct RendererDeleter {
 
 // The first window's size and place: within the usable area of the display it opens on.
 #if defined(__EMSCRIPTEN__)
-// The page's whole viewport; the letterbox keeps the game's shape in it, upright or turned.
+// The page's whole viewport in device pixels: the window is the canvas's backing store, drawn
+// at the phone's full resolution, while the page's style stretches the canvas over the
+// viewport. SDL scales touches and clicks by the same ratio, so they land in these pixels too.
+// The letterbox keeps the game's shape in it, upright or turned.
 WindowDriver::Size viewport() {
-    return {EM_ASM_INT({ return window.innerWidth | 0; }),
-            EM_ASM_INT({ return window.innerHeight | 0; })};
+    return {EM_ASM_INT({ return Math.round(window.innerWidth * (window.devicePixelRatio || 1)); }),
+            EM_ASM_INT({ return Math.round(window.innerHeight * (window.devicePixelRatio || 1)); })};
 }
 #endif
 
@@ -250,6 +270,40 @@ SDL_Rect placement(const WindowOptions& o) {
             size.height};
 }
 
+#if !defined(__EMSCRIPTEN__)
+// The window manager's frame is known only a little after the window is up: then the window is
+// fitted again, frame and all, into the usable area. SDL places the inside of the window and
+// leaves the frame's top and left before it. False while no frame is known.
+bool fitWithFrame(SDL_Window* window, const WindowOptions& o) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_Rect usable{};
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 ||
+        top + left + bottom + right == 0 ||
+        SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &usable) != 0 ||
+        usable.w <= 0 || usable.h <= 0)
+        return false;
+    const int roomW = usable.w - left - right, roomH = usable.h - top - bottom;
+    const auto size = WindowDriver::fitted({std::max(1, o.width), std::max(1, o.height)},
+                                           {roomW, roomH}, 0);
+    SDL_SetWindowSize(window, size.width, size.height);
+    SDL_SetWindowPosition(window, usable.x + left + (roomW - size.width) / 2,
+                          usable.y + top + (roomH - size.height) / 2);
+    return true;
+}
+
+// The game's own icon on the window's frame and in the task bar; the desktop entry's is only
+// for launchers.
+void setIcon(SDL_Window* window, const std::filesystem::path& dataRoot) {
+    SDL_Surface* icon = IMG_Load((dataRoot / "Icon.svg").c_str());
+    if (!icon) {
+        engine::Log::warning(std::string("No window icon: ") + IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+#endif
+
 // One window's frames: its events in, the game's frame, drawing, presenting and pacing.
 class FrameLoop {
 public:
@@ -265,6 +319,10 @@ public:
           freq_(static_cast<double>(SDL_GetPerformanceFrequency())),
           last_(SDL_GetPerformanceCounter()) {
         renderer_.overlay = o.overlay;
+#if !defined(__EMSCRIPTEN__)
+        // Looked for over the first frames only: a window without a frame has none to fit.
+        framesToFit_ = o.fitToDisplay ? 120 : 0;
+#endif
     }
 
     // Until the run is over; on the page it never returns.
@@ -281,10 +339,12 @@ public:
         };
         static WebLoop loop;
         loop = WebLoop{[this] { return frame(); }, o_.ended};
+        gPagePump = &pump_;
         ph_hold_stack_above(emscripten_stack_get_current() - 4096);
         emscripten_set_main_loop(
             [] {
                 if (!loop.frame()) {
+                    gPagePump = nullptr;
                     emscripten_cancel_main_loop();
                     if (loop.ended) loop.ended();
                 }
@@ -300,7 +360,8 @@ private:
     // One frame; false once the run is over.
     bool frame() {
 #if defined(__EMSCRIPTEN__)
-        // The phone turned or the browser's bars came and went.
+        // The phone turned, the browser's bars came and went or the pixel ratio changed (a
+        // zoom, another screen).
         if (const auto v = viewport(); v.width > 0 && v.height > 0) {
             int w = 0, h = 0;
             SDL_GetWindowSize(window_, &w, &h);
@@ -312,6 +373,9 @@ private:
         while (SDL_PollEvent(&ev))
             if (!pump_.handle(ev)) running = false;
         if (!running) return false;
+#if !defined(__EMSCRIPTEN__)
+        if (framesToFit_ > 0) framesToFit_ = fitWithFrame(window_, o_) ? 0 : framesToFit_ - 1;
+#endif
         if ((o_.overlay && o_.overlay().fullScreen) || engine::ConsentFormOverlay::current())
             pump_.letGo();
         if (pump_.minimised()) {
@@ -365,14 +429,21 @@ private:
     Uint64 last_;
     double elapsed_ = 0;
     std::uint64_t frames_ = 0;
+    int framesToFit_ = 0;
 };
 
 // The window and its renderer opened, the game played in it; 1 when none could be opened.
 int playInWindow(engine::Engine& engine, const WindowOptions& o, bool software) {
     const SDL_Rect place = placement(o);
+#if defined(__EMSCRIPTEN__)
+    // Sized in device pixels already (viewport()); SDL's own ratio would apply it twice.
+    constexpr Uint32 kHighDpi = 0;
+#else
+    constexpr Uint32 kHighDpi = SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     std::unique_ptr<SDL_Window, WindowDeleter> window(
         SDL_CreateWindow(o.title.c_str(), place.x, place.y, place.w, place.h,
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                         SDL_WINDOW_RESIZABLE | kHighDpi));
     std::unique_ptr<SDL_Renderer, RendererDeleter> sdl;
     if (window) {
         Uint32 flags = software ? SDL_RENDERER_SOFTWARE
@@ -386,6 +457,9 @@ int playInWindow(engine::Engine& engine, const WindowOptions& o, bool software) 
         return 1;
     }
     SDL_SetWindowMinimumSize(window.get(), 90, 160);
+#if !defined(__EMSCRIPTEN__)
+    setIcon(window.get(), engine.loader().root());
+#endif
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl.get(), &info);
     const bool paced = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -432,6 +506,13 @@ int WindowDriver::run(engine::Engine& engine, const WindowOptions& o) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return status;
 }
+
+#if defined(__EMSCRIPTEN__)
+// Called by the page when its tab is hidden (0) or shown again (1).
+extern "C" EMSCRIPTEN_KEEPALIVE void ph_page_visible(int visible) {
+    if (gPagePump) gPagePump->pageShown(visible != 0);
+}
+#endif
 
 namespace {
 // Hands the window and the pictures to the binary that loaded this module.

@@ -41,6 +41,12 @@ TEST(Install, TheInstalledGameFindsItsOwnDataAndShipsADesktopEntry) {
 
     const fs::path binary = prefix / "bin/prankhouse";
     ASSERT_TRUE(fs::is_regular_file(binary));
+    // Players get the game without its debug information.
+    for (const fs::path& file : {binary, prefix / "lib/prankhouse/prankhouse-window.so"}) {
+        GameRun sections = shell("readelf -S '" + file.string() + "'");
+        EXPECT_EQ(sections.status, 0) << sections.out;
+        EXPECT_EQ(sections.out.find(".debug_info"), std::string::npos) << file;
+    }
     EXPECT_TRUE(fs::is_regular_file(prefix / "share/prankhouse/data/settings.json"));
     EXPECT_TRUE(fs::is_regular_file(prefix / "share/icons/hicolor/scalable/apps/prankhouse.svg"));
     const std::string entry = read(prefix / "share/applications/prankhouse.desktop");

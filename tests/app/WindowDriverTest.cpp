@@ -2,8 +2,17 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <regex>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/ui/Button.h"
@@ -17,6 +26,7 @@
 #include "engine/ui/UiSystem.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedGlobals.h"
+#include "support/TempDirectory.h"
 
 using namespace engine;
 
@@ -180,6 +190,85 @@ TEST_F(WindowDriverTest, F11AndAltEnterToggleFullscreen) {
     };
     EXPECT_EQ(WindowDriver::run(e, o), 0);
     EXPECT_EQ(full, (std::vector<bool>{true, false, true, true})) << "plain Enter does nothing";
+}
+
+// Under a window manager on a 1366 x 768 laptop screen the whole window, its frame included,
+// stays on the screen at the game's shape.
+TEST(WindowDriverFrame, TheFramedWindowFitsALaptopScreen) {
+    if (std::system("command -v Xvfb && command -v openbox && command -v xwininfo && "
+                    "command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Xvfb, openbox, xwininfo or xdotool is not installed";
+    const std::string display = ":" + std::to_string(200 + getpid() % 50);
+    auto start = [&](std::vector<const char*> argv) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            setenv("DISPLAY", display.c_str(), 1);
+            argv.push_back(nullptr);
+            execvp(argv[0], const_cast<char* const*>(argv.data()));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        return pid;
+    };
+    const pid_t xvfb =
+        start({"Xvfb", display.c_str(), "-screen", "0", "1366x768x24", "-nolisten", "tcp"});
+    const pid_t wm = start({"openbox", "--sm-disable"});
+    TempDirectory dir;
+    const std::string game = "DISPLAY=" + display + " SDL_AUDIODRIVER=dummy " + PH_BINARY +
+                             " --quiet --seconds 5 --data-dir '" + dir.path().string() +
+                             "' >/dev/null 2>&1";
+    std::thread player([&] { std::system(game.c_str()); });
+    auto ask = [&](const std::string& command) {
+        std::string out;
+        if (FILE* p = popen(("DISPLAY=" + display + " timeout 10 " + command + " 2>&1").c_str(),
+                            "r")) {
+            char buf[512];
+            while (std::fgets(buf, sizeof buf, p)) out += buf;
+            pclose(p);
+        }
+        return out;
+    };
+    auto numbers = [](const std::string& text, const std::string& pattern, int count) {
+        std::vector<int> got;
+        std::smatch m;
+        if (std::regex_search(text, m, std::regex(pattern)))
+            for (int i = 1; i <= count; ++i) got.push_back(std::stoi(m[i]));
+        got.resize(static_cast<std::size_t>(count), -9999);
+        return got;
+    };
+    EXPECT_EQ(std::system(("DISPLAY=" + display +
+                           " timeout 10 xdotool search --sync --name 'Prank House' >/dev/null")
+                              .c_str()),
+              0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const std::string info = ask("xwininfo -name 'Prank House'");
+    const auto at = numbers(info, "upper-left X:\\s*(-?\\d+)[^]*upper-left Y:\\s*(-?\\d+)", 2);
+    const auto size = numbers(info, "Width:\\s*(\\d+)[^]*Height:\\s*(\\d+)", 2);
+    // Left, right, top, bottom, as the window manager tells them.
+    const auto edge = numbers(ask("xprop -name 'Prank House' _NET_FRAME_EXTENTS"),
+                              "= (\\d+), (\\d+), (\\d+), (\\d+)", 4);
+    // The icon's width first: a window without one has no such property.
+    const std::string icon = ask("xprop -name 'Prank House' -f _NET_WM_ICON 32c -len 8 _NET_WM_ICON");
+    const std::vector<int> inside{at[0], at[1], size[0], size[1]};
+    const std::vector<int> frame{at[0] - edge[0], at[1] - edge[2], size[0] + edge[0] + edge[1],
+                                 size[1] + edge[2] + edge[3]};
+    player.join();
+    kill(wm, SIGTERM);
+    waitpid(wm, nullptr, 0);
+    kill(xvfb, SIGTERM);
+    waitpid(xvfb, nullptr, 0);
+
+    EXPECT_GT(frame[3], inside[3]) << "the window manager drew no frame";
+    EXPECT_GE(frame[0], 0);
+    EXPECT_GE(frame[1], 0);
+    EXPECT_LE(frame[0] + frame[2], 1366) << frame[0] << " + " << frame[2];
+    EXPECT_LE(frame[1] + frame[3], 768) << frame[1] << " + " << frame[3];
+    EXPECT_NEAR(static_cast<double>(inside[2]) / inside[3], 540.0 / 960.0, 0.01)
+        << inside[2] << " x " << inside[3];
+    // As large as the screen lets it be: the frame fills the height.
+    EXPECT_GE(frame[3], 768 - 2);
+    // The game's own picture for the frame and the task bar.
+    EXPECT_NE(icon.find("_NET_WM_ICON(CARDINAL) = 256"), std::string::npos) << icon;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include "engine/audio/AudioClips.h"
+
 #include <string>
 #include <system_error>
 
@@ -16,6 +18,10 @@ double nextLook = 0;
 double firstChange = -1;  // when the oldest change not yet written was seen
 double lastChange = -1;
 std::string replyText;
+
+// The page fetches the sounds once the game runs (ph_audio_arrived); from the very start, so
+// the data's checks take them on trust too.
+[[maybe_unused]] const bool gSoundsArrive = (engine::AudioClips::setArriving(true), true);
 
 constexpr double kLookEvery = 0.1;
 constexpr double kQuiet = 0.1;
@@ -103,6 +109,10 @@ EMSCRIPTEN_KEEPALIVE const char* ph_status() {
 
 EMSCRIPTEN_KEEPALIVE void ph_back() {
     if (pageHooks.back) pageHooks.back();
+}
+
+EMSCRIPTEN_KEEPALIVE void ph_audio_arrived() {
+    engine::AudioClips::setArriving(false);
 }
 
 EMSCRIPTEN_KEEPALIVE void ph_page_hidden() {

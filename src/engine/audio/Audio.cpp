@@ -15,7 +15,7 @@ constexpr double kEndSlack = 1e-6;
 Audio::Audio(Engine& engine, std::unique_ptr<AudioBackend> backend)
     : engine_(engine),
       backend_(std::move(backend)),
-      clips_(engine.loader().root(), backend_.get()) {
+      clips_(engine.loader().root()) {
     engine_.addSystem(this);
 }
 
@@ -49,9 +49,6 @@ void Audio::replaceBackend(std::unique_ptr<AudioBackend> backend) {
         for (auto& v : s->oneShots_) restart(v);
     }
     backend_ = std::move(backend);
-    // Clips the old backend could not decode get another chance.
-    clips_.clear();
-    clips_.setDecoder(backend_.get());
 }
 
 void Audio::setListenerVolume(float volume) {

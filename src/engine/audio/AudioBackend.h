@@ -31,12 +31,6 @@ public:
     virtual void setVolume(VoiceId voice, float volume) = 0;
     // Once per frame after the voices were advanced.
     virtual void update() {}
-    // Formats other than WAV (OGG) go through the backend, if it can decode them.
-    virtual bool decode(const std::filesystem::path& /*file*/, std::vector<float>& /*mono*/,
-                        int& /*sampleRate*/, std::string& error) {
-        error = "this audio backend decodes WAV only";
-        return false;
-    }
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/audio/OggVorbisFile.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -85,6 +86,14 @@ const std::vector<float>& AudioClip::samples() const {
 }
 
 void AudioClip::decode() const {
+    if (ogg_) {
+        std::string why;
+        if (!OggVorbisFile::readMono(file_, samples_, why)) {
+            samples_.clear();
+            Log::error("audio clip '" + path_ + "' (" + file_.string() + "): " + why);
+        }
+        return;
+    }
     std::ifstream in(file_, std::ios::binary);
     std::vector<std::uint8_t> data(layout_.dataSize);
     in.seekg(static_cast<std::streamoff>(layout_.dataOffset));
@@ -228,6 +237,20 @@ std::shared_ptr<AudioClip> AudioClip::fromWav(std::span<const std::uint8_t> byte
     }
     return std::make_shared<AudioClip>(std::move(path), std::move(mono),
                                        static_cast<int>(layout.rate), std::move(file));
+}
+
+std::shared_ptr<AudioClip> AudioClip::fromOggFile(const std::filesystem::path& file,
+                                                  std::string path, std::string& error) {
+    OggVorbisFile head;
+    if (!OggVorbisFile::probe(file, head, error)) return nullptr;
+    WavLayout layout;
+    layout.rate = static_cast<std::uint32_t>(head.sampleRate);
+    layout.channels = 1;
+    layout.bits = 16;
+    auto clip = std::make_shared<AudioClip>(std::move(path), file, layout);
+    clip->ogg_ = true;
+    clip->length_ = static_cast<double>(head.frames) / head.sampleRate;
+    return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromWavFile(const std::filesystem::path& file,

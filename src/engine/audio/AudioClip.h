@@ -38,6 +38,10 @@ public:
     // The same checks from the file's header only; the samples wait for first use.
     static std::shared_ptr<AudioClip> fromWavFile(const std::filesystem::path& file,
                                                   std::string path, std::string& error);
+    // Ogg Vorbis, any channel count (mixed down): the length from the headers, the samples
+    // decoded on first use.
+    static std::shared_ptr<AudioClip> fromOggFile(const std::filesystem::path& file,
+                                                  std::string path, std::string& error);
     // A 16-bit mono WAV of the samples (what the mixer is fed for clips made in memory).
     std::vector<std::uint8_t> toWav() const;
 
@@ -65,6 +69,7 @@ private:
     int sampleRate_;
     double length_;
     WavLayout layout_;  // dataSize 0: the samples were given
+    bool ogg_ = false;
     // Filled once, on first need, from any thread that asks.
     mutable std::once_flag decoded_;
     mutable std::vector<float> samples_;

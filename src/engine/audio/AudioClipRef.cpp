@@ -33,7 +33,10 @@ bool FieldCodec<AudioClipRef>::read(const json& j, const JsonPointer& p, LoadCon
     // Without a data folder (a document built in memory) there is nothing to check against.
     if (ctx.dataFolder) {
         std::string error;
-        if (!AudioClips::resolveIn(*ctx.dataFolder, path, error)) {
+        // A well-formed path to a sound still on its way is taken on trust.
+        const bool mayArrive =
+            AudioClips::arriving() && DataFolder::check(path) == DataFolder::PathProblem::None;
+        if (!AudioClips::resolveIn(*ctx.dataFolder, path, error) && !mayArrive) {
             ctx.error(p, error);
             return false;
         }

@@ -2,13 +2,12 @@
 
 #include <vector>
 
-#include "engine/audio/AudioBackend.h"
 #include "engine/util/Log.h"
 
 namespace fs = std::filesystem;
 
 namespace engine {
-AudioClips::AudioClips(fs::path dataRoot, AudioBackend* decoder) : decoder_(decoder) {
+AudioClips::AudioClips(fs::path dataRoot) {
     setRoot(std::move(dataRoot));
 }
 
@@ -60,16 +59,10 @@ std::shared_ptr<const AudioClip> AudioClips::load(std::string_view gamePath,
     if (!file) return nullptr;
     std::string why;
     std::shared_ptr<AudioClip> clip;
-    if (file->extension() == ".wav") {
+    if (file->extension() == ".wav")
         clip = AudioClip::fromWavFile(*file, std::string(gamePath), why);
-    } else {
-        std::vector<float> mono;
-        int rate = 0;
-        if (!decoder_)
-            why = "no decoder for this format";
-        else if (decoder_->decode(*file, mono, rate, why))
-            clip = std::make_shared<AudioClip>(std::string(gamePath), std::move(mono), rate, *file);
-    }
+    else
+        clip = AudioClip::fromOggFile(*file, std::string(gamePath), why);
     if (!clip)
         error = "audio clip '" + std::string(gamePath) + "' (" + file->string() + "): " + why;
     return clip;
@@ -79,6 +72,7 @@ std::shared_ptr<const AudioClip> AudioClips::get(std::string_view gamePath) {
     if (auto it = cache_.find(gamePath); it != cache_.end()) return it->second;
     std::string error;
     auto clip = load(gamePath, error);
+    if (!clip && arriving_ && !resolve(gamePath, error)) return nullptr;
     if (!clip) Log::error(error);
     cache_.emplace(std::string(gamePath), clip);
     return clip;

@@ -12,18 +12,14 @@
 
 namespace engine {
 
-class AudioBackend;
-
 // Clips by game path ("Audio/Click" is data/Audio/Click.wav, else .ogg), each
 // decoded once. A path that fails is logged once and stays failed until clear().
 class AudioClips {
 public:
-    explicit AudioClips(std::filesystem::path dataRoot = {}, AudioBackend* decoder = nullptr);
+    explicit AudioClips(std::filesystem::path dataRoot = {});
 
     const std::filesystem::path& root() const { return folder_.root(); }
     void setRoot(std::filesystem::path dataRoot);
-    // Decodes what is not WAV; may be null.
-    void setDecoder(AudioBackend* decoder) { decoder_ = decoder; }
 
     // Null (with one logged error per path) when missing, refused or undecodable.
     std::shared_ptr<const AudioClip> get(std::string_view gamePath);
@@ -36,11 +32,16 @@ public:
     std::size_t loadedCount() const;
     void clear() { cache_.clear(); }
 
+    // The sounds are still on their way (the web page fetches them once the game runs): a clip
+    // not there yet is no error and is looked for again at the next ask.
+    static void setArriving(bool arriving) { arriving_ = arriving; }
+    static bool arriving() { return arriving_; }
+
 private:
     std::shared_ptr<const AudioClip> load(std::string_view gamePath, std::string& error) const;
 
     DataFolder folder_;
-    AudioBackend* decoder_;
+    static inline bool arriving_ = false;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> cache_;
 };
 

@@ -30,8 +30,7 @@ struct Loaded {
     X(WasInit, SDL_WasInit) X(InitSubSystem, SDL_InitSubSystem)                           \
     X(QuitSubSystem, SDL_QuitSubSystem) X(GetError, SDL_GetError)                         \
     X(GetCurrentAudioDriver, SDL_GetCurrentAudioDriver) X(RWFromFile, SDL_RWFromFile)     \
-    X(RWFromConstMem, SDL_RWFromConstMem) X(BuildAudioCVT, SDL_BuildAudioCVT)             \
-    X(ConvertAudio, SDL_ConvertAudio)
+    X(RWFromConstMem, SDL_RWFromConstMem)
 
 #if defined(__EMSCRIPTEN__)
 // The page has no shared objects: the mixer and SDL are linked in.
@@ -46,6 +45,21 @@ Loaded loadOnce() {
     return l;
 }
 #else
+// ALSA's own complaints go nowhere: on a machine without a sound card it prints a dozen lines
+// while SDL looks for a device, and the game already says once that there is none.
+extern "C" void ph_alsa_quiet(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+    // Loaded already if SDL will use it; without it there is nothing to quiet.
+    void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL | RTLD_NOLOAD);
+    if (!alsa) alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    int (*setHandler)(Handler) = nullptr;
+    std::string missing;
+    if (bind(alsa, "snd_lib_error_set_handler", setHandler, missing)) setHandler(&ph_alsa_quiet);
+}
+
 Loaded loadOnce() {
     Loaded l;
     auto open = [&l](std::initializer_list<const char*> names) -> void* {
@@ -73,6 +87,7 @@ Loaded loadOnce() {
         l.error = "SDL2 or SDL2_mixer lacks " + missing;
         return l;
     }
+    quietAlsa();
     l.ok = true;
     return l;
 }

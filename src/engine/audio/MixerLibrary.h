@@ -37,8 +37,6 @@ struct MixerLibrary {
     decltype(&::SDL_GetCurrentAudioDriver) GetCurrentAudioDriver = nullptr;
     decltype(&::SDL_RWFromFile) RWFromFile = nullptr;
     decltype(&::SDL_RWFromConstMem) RWFromConstMem = nullptr;
-    decltype(&::SDL_BuildAudioCVT) BuildAudioCVT = nullptr;
-    decltype(&::SDL_ConvertAudio) ConvertAudio = nullptr;
 };
 
 }  // namespace engine

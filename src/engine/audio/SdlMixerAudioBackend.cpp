@@ -25,9 +25,12 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
 
 bool SdlMixerAudioBackend::open(std::string* error, int frequency, int chunkSize) {
     if (open_) return true;
+    // A caller that asks for the reason reports it itself: one line, not two.
     auto fail = [&](std::string why) {
-        Log::error("audio: " + why);
-        if (error) *error = std::move(why);
+        if (error)
+            *error = std::move(why);
+        else
+            Log::error("audio: " + why);
         return false;
     };
     if (gMixerInUse) return fail("the mixer is already open elsewhere");
@@ -171,45 +174,6 @@ void SdlMixerAudioBackend::setVolume(VoiceId voice, float volume) {
     if (channel < 0) return;
     mix_->Volume(channel,
                static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-}
-
-bool SdlMixerAudioBackend::decode(const std::filesystem::path& file, std::vector<float>& mono,
-                                  int& sampleRate, std::string& error) {
-    if (!open_) {
-        error = "the mixer is not open";
-        return false;
-    }
-    Mix_Chunk* chunk = mix_->LoadWAV_RW(mix_->RWFromFile(file.c_str(), "rb"), 1);
-    if (!chunk) {
-        error = mix_->GetError();
-        return false;
-    }
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    mix_->QuerySpec(&rate, &format, &channels);
-    SDL_AudioCVT cvt;
-    if (mix_->BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS, 1, rate) <
-        0) {
-        error = mix_->GetError();
-        mix_->FreeChunk(chunk);
-        return false;
-    }
-    std::vector<Uint8> buffer(static_cast<std::size_t>(chunk->alen) *
-                              static_cast<std::size_t>(std::max(1, cvt.len_mult)));
-    std::memcpy(buffer.data(), chunk->abuf, chunk->alen);
-    cvt.buf = buffer.data();
-    cvt.len = static_cast<int>(chunk->alen);
-    mix_->FreeChunk(chunk);
-    if (cvt.needed && mix_->ConvertAudio(&cvt) != 0) {
-        error = mix_->GetError();
-        return false;
-    }
-    const std::size_t bytes =
-        cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : static_cast<std::size_t>(cvt.len);
-    mono.resize(bytes / sizeof(float));
-    std::memcpy(mono.data(), buffer.data(), mono.size() * sizeof(float));
-    sampleRate = rate;
-    return true;
 }
 
 }  // namespace engine

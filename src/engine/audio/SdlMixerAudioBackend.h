@@ -34,8 +34,6 @@ public:
     void finish(VoiceId voice) override;
     void setPaused(VoiceId voice, bool paused) override;
     void setVolume(VoiceId voice, float volume) override;
-    bool decode(const std::filesystem::path& file, std::vector<float>& mono, int& sampleRate,
-                std::string& error) override;
 
     // Voices the clock still counts (one that finished may still be draining).
     std::size_t voiceCount() const { return voiceChannel_.size(); }

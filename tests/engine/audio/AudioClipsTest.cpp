@@ -85,7 +85,21 @@ TEST_F(AudioClipsTest, BrokenFileAndUndecodableFormatAreReported) {
     EXPECT_FALSE(clips.get("Audio/Song"));
     EXPECT_EQ(log.count(Log::Level::Error, "'Audio/Broken'"), 1);
     EXPECT_EQ(log.count(Log::Level::Error, "not a RIFF WAVE"), 1);
-    EXPECT_EQ(log.count(Log::Level::Error, "no decoder"), 1);
+    EXPECT_EQ(log.count(Log::Level::Error, "not an Ogg Vorbis stream"), 1);
+}
+
+TEST_F(AudioClipsTest, AClipStillOnItsWayIsNoErrorAndIsFoundOnceThere) {
+    AudioClips::setArriving(true);
+    EXPECT_FALSE(clips.get("Audio/Late"));
+    EXPECT_EQ(log.count(Log::Level::Error), 0);
+    writeTone(dir / "data/Audio/Late.wav", 0.25);
+    AudioClips::setArriving(false);
+    auto late = clips.get("Audio/Late");
+    ASSERT_TRUE(late);
+    EXPECT_NEAR(late->length(), 0.25, 0.01);
+    // Once everything has come, a missing clip is an error again.
+    EXPECT_FALSE(clips.get("Audio/Never"));
+    EXPECT_EQ(log.count(Log::Level::Error, "'Audio/Never'"), 1);
 }
 
 // The sounds shipped in data/Audio: every effect the game names, both music
@@ -104,6 +118,10 @@ TEST_F(ShippedAudioTest, EveryEffectAndMusicLoopLoads) {
         EXPECT_GT(clip->length(), 0.03) << name;
         EXPECT_LT(clip->length(), 3.0) << name;
         EXPECT_GT(clip->loudnessAt(clip->length() / 4), 0.05f) << name;
+        // The length read from the headers is the length decoded.
+        EXPECT_NEAR(static_cast<double>(clip->samples().size()) / clip->sampleRate(),
+                    clip->length(), 1e-3)
+            << name;
     }
     for (const char* name : {"MenuMusic", "GameplayMusic"}) {
         auto clip = clips.get(std::string("Audio/") + name);

@@ -56,25 +56,21 @@ TEST_F(SdlMixerAudioBackendTest, PlaysOverlappingClipsAndMusicWithoutError) {
     EXPECT_EQ(log.count(Log::Level::Warning), 0);
 }
 
-TEST_F(SdlMixerAudioBackendTest, DecodesThroughTheMixerToTheSameLength) {
+TEST_F(SdlMixerAudioBackendTest, PlaysAShippedOggClip) {
     SdlMixerAudioBackend mixer;
-    std::vector<float> mono;
-    int rate = 0;
     std::string error;
-    const auto file = std::filesystem::path(PH_SOURCE_DATA_DIR) / "Audio/COINS.wav";
-    EXPECT_FALSE(mixer.decode(file, mono, rate, error));
     ASSERT_TRUE(mixer.open(&error)) << error;
-    ASSERT_TRUE(mixer.decode(file, mono, rate, error)) << error;
-    engine::AudioClip decoded("Audio/COINS", mono, rate);
-    std::string wavError;
     engine::AudioClips clips(PH_SOURCE_DATA_DIR);
-    auto direct = clips.get("Audio/COINS");
-    ASSERT_TRUE(direct);
-    EXPECT_NEAR(decoded.length(), direct->length(), 0.005);
-    EXPECT_NEAR(decoded.loudnessAt(0.2), direct->loudnessAt(0.2), 0.05);
+    auto coins = clips.get("Audio/COINS");
+    ASSERT_TRUE(coins);
+    EXPECT_EQ(coins->file().extension(), ".ogg");
+    EXPECT_NE(mixer.start(*coins, false, 1.0f), engine::AudioBackend::kNoVoice);
+    EXPECT_EQ(log.count(Log::Level::Error), 0);
     // A second mixer cannot open while this one holds the device.
     SdlMixerAudioBackend other;
     EXPECT_FALSE(other.open(&error));
+    EXPECT_NE(error.find("already open"), std::string::npos) << error;
+    EXPECT_FALSE(other.open());
     EXPECT_EQ(log.count(Log::Level::Error, "already open"), 1);
 }
 
