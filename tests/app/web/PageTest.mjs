@@ -329,6 +329,23 @@ try {
   check(events > 0 && eventsAgain >= events,
         `the analytics store survived the reload (${events} events, then ${eventsAgain})`);
 
+  // ---- Away from the tab and back, as from the desktop window: past the minimum, an app-open
+  // advert on the return
+  await until('the main menu', (s) => s.state === 'MAINMENU', 30);
+  await until('the start advert', (s) => s.advertShowing, 6).catch(() => null);
+  await until('the start advert to end', (s) => !s.advertShowing, 30);
+  const setTab = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setTab(true);
+  await page.waitForTimeout(31000);
+  await setTab(false);
+  const back = await until('the app-open advert', (s) => s.advertShowing, 10).catch((e) => e);
+  check(!(back instanceof Error), 'back after 31 s away, the app-open advert shows');
+  await shot('5b-back-from-away.png');
+
   // ---- A slider level: the lift dragged up its track with a finger ----------------------------
   // Level 23 is played from its own template (only the first levels are reordered).
   await startLevel(23);
