@@ -109,6 +109,10 @@ std::optional<std::string> TrustChecks::afterFrame() {
         overSince_.reset();
     }
     inLevel_ = level;
+    // Coins spent in the level (a hint) come off before its win is counted.
+    if (level && engine_.findComponents<LevelCompletePopup>().empty())
+        coinsAtLevelStart_ =
+            std::min(coinsAtLevelStart_, static_cast<long long>(PreferenceHandler::coins()));
     for (const auto* popup : engine_.findComponents<LevelCompletePopup>()) {
         if (popup->shownReward() == 0 || !onStack(GameState::LEVEL_COMPLETE)) continue;
         const long long gained = PreferenceHandler::coins() - coinsAtLevelStart_;

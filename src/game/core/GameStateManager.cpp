@@ -58,10 +58,16 @@ bool GameStateManager::enterChange() {
 
 void GameStateManager::ChangeGameState(GameState state) {
     if (!enterChange()) return;
+    const bool result = state == GameState::LEVEL_COMPLETE || state == GameState::LEVEL_FAILED;
+    // The level is being left (Restart or Home from the pause): what it decides on its way out
+    // is no result for the player, and a popup pushed over the load would outlive its scene.
+    if (result && GetCurrentGameState() == GameState::LOADING) {
+        --nesting_;
+        return;
+    }
     // A result that comes due in the frame the player paused waits for the resume: the pause
     // popup stays the screen, and nothing is decided behind it.
-    if ((state == GameState::LEVEL_COMPLETE || state == GameState::LEVEL_FAILED) &&
-        GetCurrentGameState() == GameState::PAUSED) {
+    if (result && GetCurrentGameState() == GameState::PAUSED) {
         heldResult_ = state;
         --nesting_;
         return;

@@ -90,6 +90,15 @@ TEST_F(GameStateManagerTest, AResultAskedForWhilePausedWaitsForTheResume) {
     }
 }
 
+// Restart or Home from the pause: the level left behind decides nothing over the load.
+TEST_F(GameStateManagerTest, AResultAskedForDuringTheLoadOutOfTheLevelIsDropped) {
+    gsm->EnterLoadedScene(S::GAMEPLAY);
+    gsm->BackState();
+    gsm->ChangeGameState(S::LOADING);
+    gsm->ChangeGameState(S::LEVEL_FAILED);
+    EXPECT_EQ(gsm->states, (std::vector<S>{S::MAINMENU, S::GAMEPLAY, S::PAUSED, S::LOADING}));
+}
+
 // A load under way cannot be backed out of.
 TEST_F(GameStateManagerTest, BackDuringALoadIsRefused) {
     gsm->ChangeGameState(S::LOADING);
