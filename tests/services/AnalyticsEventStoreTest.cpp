@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <fstream>
 #include <thread>
 
@@ -120,16 +121,22 @@ TEST(AnalyticsEventStoreTest, StoresOpenAtOnceKeepEachOthersLog) {
     TempDirectory dir;
     const auto file = dir / "events.sqlite";
     constexpr int starts = 40;
+    std::atomic<bool> failed{false};
     auto play = [&](const std::string& who) {
         for (int i = 0; i < starts; ++i) {
-            AnalyticsEventStore store(file, AnalyticsEventStore::OpenMode::CreateIfMissing);
-            store.append({event(who + std::to_string(i), "Game:Start")});
+            try {
+                AnalyticsEventStore store(file, AnalyticsEventStore::OpenMode::CreateIfMissing);
+                if (!store.append({event(who + std::to_string(i), "Game:Start")})) failed = true;
+            } catch (const AnalyticsEventStoreError&) {
+                failed = true;
+            }
         }
     };
     std::thread milo(play, "milo");
     std::thread pia(play, "pia");
     milo.join();
     pia.join();
+    EXPECT_FALSE(failed);
     AnalyticsEventStore reopened(file, AnalyticsEventStore::OpenMode::CreateIfMissing);
     EXPECT_EQ(reopened.count(), 2u * starts);
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".stale-wal"));

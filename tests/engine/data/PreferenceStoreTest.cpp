@@ -111,9 +111,13 @@ TEST_F(PreferenceStoreTest, StoresOpenAtOnceKeepEachOthersLog) {
     std::atomic<bool> lost{false};
     auto play = [&](const std::string& key) {
         for (int i = 1; i <= starts; ++i) {
-            PreferenceStore store(file());
-            if (store.getInt(key, 0) != i - 1) lost = true;
-            store.setInt(key, i);
+            try {
+                PreferenceStore store(file());
+                if (store.getInt(key, 0) != i - 1) lost = true;
+                store.setInt(key, i);
+            } catch (const PreferenceStoreError&) {
+                lost = true;
+            }
         }
     };
     std::thread milo(play, "Milo");
