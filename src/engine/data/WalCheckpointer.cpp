@@ -134,7 +134,6 @@ bool WalCheckpointer::startLog(sqlite3* db) {
     return sqlite3_exec(db, write.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-
 bool WalCheckpointer::checkpoint(bool last) {
     auto report = [&](const std::string& why) {
         // Once per failure streak; the commits themselves are still safe from a kill.
@@ -152,9 +151,8 @@ bool WalCheckpointer::checkpoint(bool last) {
     failing_ = false;
     // At the last fold the closing connection removes the log instead.
     if (rc == SQLITE_OK && logFrames > 0 && folded == logFrames && !last) startLog(db_);
-    // The new log's header, so that the next start knows it from a stale one; after every
-    // fold, so that a second opener of the store takes the record over soon after the
-    // owner has gone.
+    // The new log's header, so that the next start knows it from a stale one. After every
+    // fold: a game that closed just as this one started may have noted no log at all.
     files_.recordLog();
     return rc == SQLITE_OK;
 }
