@@ -5,7 +5,8 @@
 # A full disk (a 1 MB tmpfs, with 0 bytes free at start) where this user may mount one;
 # skipped with a message where not, or with --no-mount (the form ctest runs). Bad
 # companions (a folder or FIFO as -wal or -journal), a stale log (another store's, an
-# older one of the same store), a damaged page, and a store a start did not finish making.
+# older one of the same store), a damaged page, a store a start did not finish making, and
+# the game started again while it runs.
 # The seed is the first-start scenario: level 2, 20 coins, 107 analytics events.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -139,6 +140,26 @@ mkdir -p "$dir"
 sqlite3 "$dir/analytics-events.sqlite" "PRAGMA journal_mode=WAL" >/dev/null
 "$binary" events --data-dir "$dir" >"$work/out" 2>&1; status=$?
 [ "$status" = 0 ] && grep -q "^0 events" "$work/out" || fail "status $status: $(cat "$work/out")"
+end
+
+# The game started again while it runs, several times at once: no start takes the log
+# another is writing for a stale one.
+begin started-twice
+cp -a "$seed" "$dir"
+printf 'wait-real 1\n' >"$work/hold.txt"
+for round in 1 2 3; do
+  game "$dir" --script "$work/hold.txt" & first=$!
+  sleep 0.3
+  others=()
+  for _ in 1 2 3 4; do game "$dir" --seconds 3 & others+=($!); done
+  wait "${others[@]}"
+  wait "$first"
+done
+game "$dir" --seconds 1
+survived "$seed_level" "$seed_coins" "$seed_events"
+for s in prefs analytics-events; do
+  [ -e "$dir/$s.sqlite.stale-wal" ] && fail "$s.sqlite: a live log was kept aside as stale"
+done
 end
 
 # A full disk: the save kept and played on in memory; written once space returns.

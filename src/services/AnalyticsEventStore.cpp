@@ -118,7 +118,7 @@ void AnalyticsEventStore::openFile(OpenMode mode) {
                 "identifier, fields, flagged, problems) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
             if (wal) {
                 files_.startLog(db_, fresh);
-                checkpointer_ = std::make_unique<WalCheckpointer>(file_);
+                checkpointer_ = std::make_unique<WalCheckpointer>(files_);
             }
             if (fresh) {
                 WalCheckpointer::freshDone(db_);
@@ -154,6 +154,7 @@ void AnalyticsEventStore::closeFile() {
     sqlite3_close(db_);
     db_ = nullptr;
     if (writer) files_.recordLog();
+    files_.disown();
 }
 
 AnalyticsEventStore::~AnalyticsEventStore() {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 #include "support/StoreDamage.h"
 #include "support/TempDirectory.h"
@@ -112,6 +114,32 @@ TEST(AnalyticsEventStoreTest, AStaleLogIsNeverReplayed) {
         EXPECT_TRUE(std::filesystem::exists(file.string() + ".stale-wal"));
         EXPECT_TRUE(store.append(batch(200, 1)));
     }
+}
+
+// The game started twice: each start's events stay, whichever start judges the log.
+TEST(AnalyticsEventStoreTest, StoresOpenAtOnceKeepEachOthersLog) {
+    TempDirectory dir;
+    const auto file = dir / "events.sqlite";
+    constexpr int starts = 40;
+    std::atomic<bool> failed{false};
+    auto play = [&](const std::string& who) {
+        for (int i = 0; i < starts; ++i) {
+            try {
+                AnalyticsEventStore store(file, AnalyticsEventStore::OpenMode::CreateIfMissing);
+                if (!store.append({event(who + std::to_string(i), "Game:Start")})) failed = true;
+            } catch (const AnalyticsEventStoreError&) {
+                failed = true;
+            }
+        }
+    };
+    std::thread milo(play, "milo");
+    std::thread pia(play, "pia");
+    milo.join();
+    pia.join();
+    EXPECT_FALSE(failed);
+    AnalyticsEventStore reopened(file, AnalyticsEventStore::OpenMode::CreateIfMissing);
+    EXPECT_EQ(reopened.count(), 2u * starts);
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".stale-wal"));
 }
 
 TEST(AnalyticsEventStoreTest, ABadCompanionIsMovedAsideNotTheEvents) {

@@ -84,7 +84,7 @@ void setAsideForeignLog(const std::filesystem::path& file) {
 PreferenceStore::PreferenceStore(const std::filesystem::path& file) : file_(file), files_(file) {
     if (RegularFile::kind(file) == RegularFile::Kind::Other)
         throw PreferenceStoreError("preference file " + file.string() + " is not a regular file");
-    if (files_.logTrusted("PreferenceStore")) setAsideForeignLog(file);
+    files_.logTrusted("PreferenceStore", false, [&file] { setAsideForeignLog(file); });
     bool unreadable = false;
     const std::string why = openFile(unreadable);
     if (why.empty()) {
@@ -151,7 +151,7 @@ std::string PreferenceStore::openFile(bool& unreadable) {
         deleteAll_ = prepare("DELETE FROM preferences");
         if (wal) {
             files_.startLog(db_, fresh);
-            checkpointer_ = std::make_unique<WalCheckpointer>(file_);
+            checkpointer_ = std::make_unique<WalCheckpointer>(files_);
         }
         if (fresh) {
             WalCheckpointer::freshDone(db_);
@@ -177,6 +177,7 @@ void PreferenceStore::closeFile() {
     sqlite3_close(db_);
     db_ = nullptr;
     files_.recordLog();
+    files_.disown();
 }
 
 PreferenceStore::~PreferenceStore() {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +39,47 @@ std::int64_t now() {
 }  // namespace
 
 StoreFiles::StoreFiles(fs::path file) : file_(std::move(file)) {}
+
+StoreFiles::~StoreFiles() {
+    disown();
+}
+
+// Only the store's own thread takes or lets go of the lock.
+bool StoreFiles::alone() const {
+    if (lockFd_ < 0) {
+        const fs::path path = file_.string() + ".lock";
+        const int flags = O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
+        lockFd_ = ::open(path.c_str(), O_RDWR | O_CREAT | flags, 0644);
+        // A read-only folder: a lock file made earlier still locks.
+        if (lockFd_ < 0) lockFd_ = ::open(path.c_str(), O_RDONLY | flags);
+        struct stat st {};
+        if (lockFd_ >= 0 && (::fstat(lockFd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+            ::close(lockFd_);
+            lockFd_ = -1;
+        }
+        // Nothing to lock with: as before there were locks, this opener is taken for the only one.
+        if (lockFd_ < 0) return true;
+    } else if (alone_) {
+        return true;
+    }
+    // flock, not fcntl: it holds between two openers in one process too, and closing this
+    // descriptor cannot drop the locks SQLite keeps on the store. An opener that is not
+    // alone waits shared: the one that is holds it only while it judges.
+    alone_ = ::flock(lockFd_, LOCK_EX | LOCK_NB) == 0;
+    if (!alone_) ::flock(lockFd_, LOCK_SH);
+    return alone_;
+}
+
+void StoreFiles::share() const {
+    if (lockFd_ >= 0 && alone_) ::flock(lockFd_, LOCK_SH);
+    alone_ = false;
+}
+
+void StoreFiles::disown() const {
+    if (lockFd_ >= 0) ::close(lockFd_);  // the lock goes with the descriptor
+    lockFd_ = -1;
+    alone_ = false;
+}
 
 std::string StoreFiles::uri(const fs::path& file) {
     std::string uri = "file:";
@@ -86,8 +128,18 @@ std::optional<StoreFiles::LogHeader> StoreFiles::logHeader() const {
     return LogHeader{bigEndian(header + 12), bigEndian(header + 16), bigEndian(header + 20)};
 }
 
-bool StoreFiles::logTrusted(const std::string& who, bool look) const {
+bool StoreFiles::logTrusted(const std::string& who, bool look,
+                            const std::function<void()>& whileAlone) const {
     if (!look) clearCompanions(who);
+    // Another opener is writing this log now.
+    if (!alone()) return true;
+    const bool trusted = judgeLog(who, look);
+    if (trusted && whileAlone) whileAlone();
+    share();
+    return trusted;
+}
+
+bool StoreFiles::judgeLog(const std::string& who, bool look) const {
     const auto header = logHeader();
     if (!header) return true;
     std::error_code ec;
@@ -163,8 +215,9 @@ void StoreFiles::writeRecord(const Record& record) const {
     else
         text << "none";
     text << "\nchecked " << record.checkedAt << "\n";
-    // Written beside and renamed over, so a kill leaves the old record or the new, whole.
-    const fs::path next = file_.string() + ".log-record.new";
+    // Written beside and renamed over, so a kill leaves the old record or the new, whole;
+    // beside under a name of this process's own, as another game may write it at once.
+    const fs::path next = file_.string() + ".log-record.new" + std::to_string(::getpid());
     {
         std::ofstream out(next, std::ios::binary | std::ios::trunc);
         out << text.str();
@@ -261,6 +314,17 @@ void StoreFiles::readableRows(sqlite3* db, const std::string& table, const std::
 std::optional<std::size_t> StoreFiles::repair(const std::string& who,
                                               const std::vector<TableColumns>& tables,
                                               const std::function<sqlite3*()>& reopen) const {
+    // The store's connection is closed; the lock is taken again for the fresh one.
+    if (!alone()) {
+        Log::error(who + ": " + file_.string() +
+                   " is damaged and open elsewhere too; left for a start that has it alone");
+        reopen();
+        return std::nullopt;
+    }
+    struct Share {
+        const StoreFiles& files;
+        ~Share() { files.share(); }
+    } share{*this};
     std::string moved;
     if (!setAside(".damaged", moved)) {
         Log::error(who + ": " + file_.string() + " is damaged and cannot be moved aside");

@@ -16,16 +16,29 @@ namespace engine {
 // of the log it writes into (FILE.log-record), and what is kept aside when something
 // is wrong. SQLite trusts whatever log lies beside a file and blocks on a FIFO in a
 // companion's place; these checks run before it opens the file.
+// A store may be open twice at once (the game started twice). Every opener holds a shared
+// lock (FILE.lock) while it has the store open; only an opener that can hold it alone judges
+// the log or moves files aside, since any other opener's log is live. The record is kept by
+// every opener: each starts the log over with its own folds.
 class StoreFiles {
 public:
     explicit StoreFiles(std::filesystem::path file);
+    ~StoreFiles();
+    StoreFiles(const StoreFiles&) = delete;
+    StoreFiles& operator=(const StoreFiles&) = delete;
+
+    // Lets the lock go, once the store's connection is closed and its log recorded.
+    void disown() const;
 
     // Before the store opens: a companion that is not a regular file is moved aside, and
     // a log that is not the one this store last wrote into (another store's, or an older
     // one of its own) is kept aside as FILE.stale-wal. Each move is logged under who.
     // look: only tells whether the log can be trusted, moves nothing (a reader beside a
-    // running game must not take its files away).
-    bool logTrusted(const std::string& who, bool look = false) const;
+    // running game must not take its files away). A log another opener is writing is
+    // trusted as it stands. whileAlone runs after a trusted log, while no other opener can
+    // come in, and only when none was there. Either way the store is held shared after.
+    bool logTrusted(const std::string& who, bool look = false,
+                    const std::function<void()>& whileAlone = {}) const;
     // Companions only (the part a reader may do).
     void clearCompanions(const std::string& who) const;
 
@@ -64,7 +77,8 @@ public:
     // A damaged store, closed by its owner: moved aside as FILE.damaged, reopen makes a
     // fresh one at the file (the owner's connection, or null when it cannot), and every row
     // of tables that can still be read is copied into it. The rows copied; nothing when
-    // there is no fresh store.
+    // there is no fresh store. While the store is open elsewhere too it moves nothing: it
+    // reopens the file as it is and leaves the mending to a start that has it alone.
     struct TableColumns {
         std::string table;
         std::string columns;
@@ -87,10 +101,17 @@ private:
         std::optional<LogHeader> log;  // none: the store closed and removed its log
         std::int64_t checkedAt = 0;    // seconds since the epoch
     };
+    // Takes the lock alone if no other opener holds it (true), else waits for it shared.
+    // Where no lock can be had at all (no lock file can be made) each opener is alone.
+    bool alone() const;
+    void share() const;
+    bool judgeLog(const std::string& who, bool look) const;
     std::optional<Record> readRecord() const;
     void writeRecord(const Record& record) const;
 
     std::filesystem::path file_;
+    mutable int lockFd_ = -1;
+    mutable bool alone_ = false;
 };
 
 }  // namespace engine

@@ -9,8 +9,8 @@
 
 namespace engine {
 
-WalCheckpointer::WalCheckpointer(std::filesystem::path file)
-    : file_(std::move(file)), worker_([this] { run(); }) {}
+WalCheckpointer::WalCheckpointer(const StoreFiles& files)
+    : files_(files), file_(files.file()), worker_([this] { run(); }) {}
 
 WalCheckpointer::~WalCheckpointer() {
     {
@@ -134,12 +134,6 @@ bool WalCheckpointer::startLog(sqlite3* db) {
     return sqlite3_exec(db, write.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-void WalCheckpointer::startNewLog() {
-    startLog(db_);
-    // The new log's header, so that the next start knows it from a stale one.
-    StoreFiles(file_).recordLog();
-}
-
 bool WalCheckpointer::checkpoint(bool last) {
     auto report = [&](const std::string& why) {
         // Once per failure streak; the commits themselves are still safe from a kill.
@@ -156,7 +150,10 @@ bool WalCheckpointer::checkpoint(bool last) {
     if (failing_) Log::info("checkpoint of " + file_.string() + " works again");
     failing_ = false;
     // At the last fold the closing connection removes the log instead.
-    if (rc == SQLITE_OK && logFrames > 0 && folded == logFrames && !last) startNewLog();
+    if (rc == SQLITE_OK && logFrames > 0 && folded == logFrames && !last) startLog(db_);
+    // The new log's header, so that the next start knows it from a stale one. After every
+    // fold: a game that closed just as this one started may have noted no log at all.
+    files_.recordLog();
     return rc == SQLITE_OK;
 }
 

@@ -11,6 +11,8 @@ struct sqlite3;
 
 namespace engine {
 
+class StoreFiles;
+
 // Folds a WAL database's log into its main file on a thread of its own, through
 // a connection of its own. With synchronous=NORMAL the committing connection
 // never syncs a commit; the syncs happen here (the log before the fold, the file
@@ -21,7 +23,8 @@ namespace engine {
 // the committing thread only ever appends to a log that is already there.
 class WalCheckpointer {
 public:
-    explicit WalCheckpointer(std::filesystem::path file);
+    // files: the store's, which outlive this; each log it starts is recorded there.
+    explicit WalCheckpointer(const StoreFiles& files);
     // Finishes what was asked for, then stops.
     ~WalCheckpointer();
     WalCheckpointer(const WalCheckpointer&) = delete;
@@ -55,8 +58,8 @@ private:
     void run();
     bool checkpoint(bool last);
     bool open();
-    void startNewLog();
 
+    const StoreFiles& files_;
     const std::filesystem::path file_;
     sqlite3* db_ = nullptr;  // the worker's own; opened there on first need
     mutable std::mutex mutex_;

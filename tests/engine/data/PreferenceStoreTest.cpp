@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <thread>
 
 #include "support/StoreDamage.h"
 #include "support/TempDirectory.h"
@@ -100,6 +102,33 @@ TEST_F(PreferenceStoreTest, WritesAreVisibleToAnotherConnectionAtOnce) {
     PreferenceStore reader(file());
     writer.setInt("Coins", 30);
     EXPECT_EQ(reader.getInt("Coins", 0), 30);
+}
+
+// The game started twice: two openers of one save start and stop at the same moments, and
+// neither takes the log the other is writing for a stale one.
+TEST_F(PreferenceStoreTest, StoresOpenAtOnceKeepEachOthersLog) {
+    constexpr int starts = 40;
+    std::atomic<bool> lost{false};
+    auto play = [&](const std::string& key) {
+        for (int i = 1; i <= starts; ++i) {
+            try {
+                PreferenceStore store(file());
+                if (store.getInt(key, 0) != i - 1) lost = true;
+                store.setInt(key, i);
+            } catch (const PreferenceStoreError&) {
+                lost = true;
+            }
+        }
+    };
+    std::thread milo(play, "Milo");
+    std::thread pia(play, "Pia");
+    milo.join();
+    pia.join();
+    EXPECT_FALSE(lost);
+    PreferenceStore reopened(file());
+    EXPECT_EQ(reopened.getInt("Milo", 0), starts);
+    EXPECT_EQ(reopened.getInt("Pia", 0), starts);
+    EXPECT_FALSE(std::filesystem::exists(file().string() + ".stale-wal"));
 }
 
 TEST_F(PreferenceStoreTest, FlushLeavesEverythingInTheMainFile) {
