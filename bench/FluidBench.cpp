@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "app/GameServices.h"
+#include "app/GameSystems.h"
 #include "app/RunSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Screen.h"

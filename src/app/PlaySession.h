@@ -4,12 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "app/ConsentFormInput.h"
-#include "app/GameServices.h"
 #include "app/PlayOptions.h"
-#include "app/RunSetup.h"
-#include "app/ScriptRunner.h"
 #include "render/AdOverlayState.h"
+
+struct GameOptions;
+class ConsentFormInput;
+class RunSetup;
+class ScriptRunner;
 
 // One played run: set up, its script checked, the first scene loaded, then driven by the
 // window, the random player or the headless loop, and summed up on stdout at the end.
@@ -24,7 +25,7 @@ public:
     // For the drivers.
     const PlayOptions& options() const { return options_; }
     RunSetup& run() { return *run_; }
-    ScriptRunner* script() { return script_ ? &*script_ : nullptr; }
+    ScriptRunner* script() { return script_.get(); }
     ConsentFormInput& consentForm() { return *consentForm_; }
     // Once a frame, after the frame: the services and the screenshot when its moment came.
     void afterFrame();
@@ -37,6 +38,7 @@ public:
 
 private:
     PlaySession(const PlayOptions& options, bool windowed);
+    ~PlaySession();
     bool prepare(GameOptions game, std::string& error);
     bool prepareScript(std::string& error);
     void watchDesignEvents();
@@ -48,7 +50,7 @@ private:
     const PlayOptions& options_;
     const bool windowed_;
     std::unique_ptr<RunSetup> run_;
-    std::optional<ScriptRunner> script_;
-    std::optional<ConsentFormInput> consentForm_;
+    std::unique_ptr<ScriptRunner> script_;
+    std::unique_ptr<ConsentFormInput> consentForm_;
     bool shot_ = false, shotFailed_ = false;
 };
