@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameServices.h"
+#include "app/GameOptions.h"
 
 // Plays every order of a level's player moves, headless, each run from a fresh
 // load in its own process, and reports runs that end in neither a win nor a

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #if defined(__EMSCRIPTEN__)
-#include "app/GameServices.h"
+#include "app/GameOptions.h"
 #include "app/PageAddress.h"
 #include "app/PlaySession.h"
 #else
