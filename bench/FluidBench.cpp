@@ -29,6 +29,8 @@
 #include <tuple>
 #include <vector>
 
+#include "app/GameServices.h"
+#include "app/GameSystems.h"
 #include "app/RunSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Screen.h"

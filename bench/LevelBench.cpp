@@ -34,6 +34,8 @@
 #include <string>
 #include <system_error>
 
+#include "app/GameServices.h"
+#include "app/GameSystems.h"
 #include "app/RunSetup.h"
 #include "app/PointerScriptCommands.h"
 #include "app/ScriptRunner.h"

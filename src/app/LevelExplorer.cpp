@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "app/FirstScene.h"
+#include "app/GameSystems.h"
 #include "app/RunSetup.h"
 #include "app/HeadlessDriver.h"
 #include "app/LevelSurvey.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameServices.h"
+#include "app/GameOptions.h"
 
 struct LevelSurvey;
 

@@ -6,11 +6,18 @@
 #include <set>
 
 #include "app/AdScriptCommands.h"
+#include "app/ConsentFormInput.h"
+#include "app/GameServices.h"
+#include "app/GameSystems.h"
+#include "app/RunSetup.h"
+#include "app/ScriptRunner.h"
+#include "engine/core/Engine.h"
 #include "app/ConsentScriptCommands.h"
 #include "app/StoreScriptCommands.h"
 #include "app/HeadlessDriver.h"
 #include "app/HouseScriptCommands.h"
 #include "app/PointerScriptCommands.h"
+#include "app/ScreenCover.h"
 #include "app/WindowModule.h"
 #include "app/WindowPlay.h"
 #include "engine/device/Screen.h"
@@ -48,6 +55,8 @@ std::string PlaySession::stackText() {
 PlaySession::PlaySession(const PlayOptions& options, bool windowed)
     : options_(options), windowed_(windowed) {}
 
+PlaySession::~PlaySession() = default;
+
 int PlaySession::play(GameOptions game, const PlayOptions& p) {
     const bool windowed = !p.headless && p.randomPlay.inputs == 0 && displayAvailable();
     game.headless = !windowed;
@@ -59,8 +68,8 @@ int PlaySession::play(GameOptions game, const PlayOptions& p) {
         return 1;
     }
     engine::AdOverlay::setSource([&session] { return session.overlay(); });
-    session.consentForm_.emplace(session.run().services().consent(),
-                                 session.run().services().settings().productName());
+    session.consentForm_ = std::make_unique<ConsentFormInput>(
+        session.run().services().consent(), session.run().services().settings().productName());
     engine::ConsentFormOverlay::setSource([&session] { return session.consentForm().state(); });
     int rc = session.drive();
     engine::AdOverlay::setSource({});
@@ -75,8 +84,8 @@ bool PlaySession::prepare(GameOptions game, std::string& error) {
         error = "prankhouse: " + error;
         return false;
     }
-    cover_.emplace(run_->engine(), run_->systems().input(), run_->services().ads(),
-                   run_->services().consent());
+    cover_ = std::make_unique<ScreenCover>(run_->engine(), run_->systems().input(),
+                                           run_->services().ads(), run_->services().consent());
     if (!prepareScript(error)) return false;
     std::vector<engine::DataError> errors;
     if (!run_->loadFirstScene(options_.scene, options_.level, errors)) {
@@ -89,11 +98,12 @@ bool PlaySession::prepare(GameOptions game, std::string& error) {
 
 bool PlaySession::prepareScript(std::string& error) {
     if (options_.script.empty()) return true;
-    script_ = ScriptRunner::fromFile(options_.script, error);
-    if (!script_) {
+    auto script = ScriptRunner::fromFile(options_.script, error);
+    if (!script) {
         error = "prankhouse: " + error;
         return false;
     }
+    script_ = std::make_unique<ScriptRunner>(std::move(*script));
     scriptState = "running";
     watchDesignEvents();
     GameSystems& systems = run_->systems();

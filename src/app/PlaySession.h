@@ -4,13 +4,14 @@
 #include <optional>
 #include <string>
 
-#include "app/ConsentFormInput.h"
-#include "app/GameServices.h"
 #include "app/PlayOptions.h"
-#include "app/RunSetup.h"
-#include "app/ScreenCover.h"
-#include "app/ScriptRunner.h"
 #include "render/AdOverlayState.h"
+
+struct GameOptions;
+class ConsentFormInput;
+class RunSetup;
+class ScreenCover;
+class ScriptRunner;
 
 // One played run: set up, its script checked, the first scene loaded, then driven by the
 // window, the random player or the headless loop, and summed up on stdout at the end.
@@ -25,7 +26,7 @@ public:
     // For the drivers.
     const PlayOptions& options() const { return options_; }
     RunSetup& run() { return *run_; }
-    ScriptRunner* script() { return script_ ? &*script_ : nullptr; }
+    ScriptRunner* script() { return script_.get(); }
     ConsentFormInput& consentForm() { return *consentForm_; }
     // Once a frame, after the frame: the services and the screenshot when its moment came.
     void afterFrame();
@@ -38,6 +39,7 @@ public:
 
 private:
     PlaySession(const PlayOptions& options, bool windowed);
+    ~PlaySession();
     bool prepare(GameOptions game, std::string& error);
     bool prepareScript(std::string& error);
     void watchDesignEvents();
@@ -49,8 +51,8 @@ private:
     const PlayOptions& options_;
     const bool windowed_;
     std::unique_ptr<RunSetup> run_;
-    std::optional<ScreenCover> cover_;  // after run_: gone before the engine it watches
-    std::optional<ScriptRunner> script_;
-    std::optional<ConsentFormInput> consentForm_;
+    std::unique_ptr<ScreenCover> cover_;  // after run_: gone before the engine it watches
+    std::unique_ptr<ScriptRunner> script_;
+    std::unique_ptr<ConsentFormInput> consentForm_;
     bool shot_ = false, shotFailed_ = false;
 };

@@ -1,7 +1,10 @@
 #include "app/RunSetup.h"
 
 #include "app/FirstScene.h"
+#include "app/GameServices.h"
+#include "app/GameSystems.h"
 #include "app/HeadlessDriver.h"
+#include "engine/core/Engine.h"
 
 std::unique_ptr<RunSetup> RunSetup::start(const GameOptions& game, bool realAudio,
                                           std::string& error) {

@@ -5,10 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "app/GameServices.h"
-#include "app/GameSystems.h"
 #include "engine/core/DataError.h"
-#include "engine/core/Engine.h"
+
+struct GameOptions;
+class GameServices;
+class GameSystems;
+namespace engine {
+class Engine;
+}
 
 // One run of the game, set up the one way every caller uses (the game, the explorer, the
 // random player, the benchmarks): the services, the engine, its systems, then the first scene.

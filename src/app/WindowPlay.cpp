@@ -4,9 +4,15 @@
 #include <fstream>
 #include <vector>
 
+#include "app/ConsentFormInput.h"
+#include "app/GameServices.h"
+#include "app/GameSystems.h"
 #include "app/PlaySession.h"
+#include "app/RunSetup.h"
+#include "app/ScriptRunner.h"
 #include "app/WindowDriver.h"
 #include "app/WindowModule.h"
+#include "engine/core/Engine.h"
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
 #include "engine/util/Log.h"

@@ -2,10 +2,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/PlaySession.h"
-
 #if defined(__EMSCRIPTEN__)
+#include "app/GameOptions.h"
 #include "app/PageAddress.h"
+#include "app/PlaySession.h"
 #else
 #include "app/CommandLine.h"
 #endif

@@ -4,9 +4,14 @@
 #include <cstdint>
 #include <sstream>
 
+#include "app/GameServices.h"
+#include "app/GameSystems.h"
 #include "app/PlaySession.h"
+#include "app/RunSetup.h"
+#include "app/ScriptRunner.h"
 #include "app/WindowDriver.h"
 #include "app/web/WebPage.h"
+#include "engine/core/Engine.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
 #include "game/core/GameStateManager.h"
