@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Generates the game's sounds into data/Audio (or the folder given): effects and
+# Generates the game's sounds into data/Audio (or the folder given) as Ogg Vorbis: effects and
 # music synthesised with sox, the spoken lines with espeak-ng, and lines.json
 # listing those lines. Runs are repeatable: the same script gives the same files.
 #   tools/gen-audio.sh [output-folder]
@@ -284,7 +284,7 @@ json_escape() {
     # Trim the silence around the line so its length is the speaking time.
     "${SOX[@]}" "$TMP/line.wav" "${FMT[@]}" "$OUT/$file.wav" \
       silence 1 0.02 0.5% reverse silence 1 0.02 0.5% reverse gain -n -1
-    printf '%s    {"file": "Audio/%s.wav", "speaker": "%s", "text": "%s"}' \
+    printf '%s    {"file": "Audio/%s.ogg", "speaker": "%s", "text": "%s"}' \
       "$sep" "$file" "$(json_escape "$speaker")" "$(json_escape "$text")"
     sep=$',\n'
   done
@@ -293,4 +293,6 @@ json_escape() {
   echo '}'
 } >"$OUT/lines.json"
 
+# The game ships Ogg Vorbis: a tenth of the size, and the same decoder on the desktop and the page.
+"$ROOT/tools/encode-audio.sh" "$OUT"/*.wav
 du -sh "$OUT"
