@@ -139,6 +139,14 @@ std::string PreferenceHandler::levelCompletedKey(int levelNo) {
     return "Level" + std::to_string(levelNo);
 }
 
+int PreferenceHandler::bestStars(int levelNo) {
+    return readInRange("Stars" + std::to_string(levelNo), 0, 0, 3);
+}
+
+void PreferenceHandler::setBestStars(int levelNo, int stars) {
+    writeInt("Stars" + std::to_string(levelNo), std::clamp(stars, 0, 3));
+}
+
 bool PreferenceHandler::GetLevelCompletedStatus(int levelNo) {
     if (Utilities::allLevelsUnlocked) return true;
     return readBool(levelCompletedKey(levelNo), false);

@@ -54,6 +54,10 @@ public:
     static bool GetLevelCompletedStatus(int levelNo);
     static void SetLevelCompletedStatus(int levelNo);
 
+    // "Stars" + levelNo: the most stars the level has been won with, 0 to 3 (0: never won).
+    static int bestStars(int levelNo);
+    static void setBestStars(int levelNo, int stars);
+
     // "GAME_PLAYED_FIRST_TIME" (default true). The setter only ever records
     // that the first play has happened, whatever val is.
     static bool GetIsGamePlayedFirstTime();

@@ -6,6 +6,7 @@
 #include "engine/core/Registry.h"
 #include "engine/data/PreferenceStore.h"
 #include "engine/ui/Image.h"
+#include "game/core/PreferenceHandler.h"
 #include "game/core/Utilities.h"
 
 PH_COMPONENT(LevelStars) {
@@ -44,7 +45,7 @@ int LevelStars::earned(int level) {
 }
 
 int LevelStars::best(int level) {
-    return std::clamp(read(key("", level)), 0, kMost);
+    return PreferenceHandler::bestStars(level);
 }
 
 void LevelStars::onBecameActive() {
@@ -54,7 +55,7 @@ void LevelStars::onBecameActive() {
         return;
     }
     const int now = earned(level);
-    write(key("", level), std::max(best(level), now));
+    PreferenceHandler::setBestStars(level, std::max(best(level), now));
     for (std::size_t i = 0; i < stars.size(); ++i) {
         auto* image = stars[i] ? stars[i]->getComponent<engine::Image>() : nullptr;
         if (lit_.size() <= i) lit_.push_back(image ? image->color : engine::Color{});

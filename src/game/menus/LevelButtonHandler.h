@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/ui/Image.h"
 #include "engine/core/Object.h"
@@ -25,6 +27,8 @@ public:
     engine::SpriteArt currentSprite;
     engine::Ref<engine::Object> GreenStar;
     engine::Ref<engine::Object> OrangeStars;
+    // On a completed level, as many of these as its best win earned, first to last.
+    std::vector<engine::Ref<engine::Object>> earnedStars;
     // The padlock over a locked level; tapping it says when the level opens.
     engine::Ref<engine::Object> lockMark;
 

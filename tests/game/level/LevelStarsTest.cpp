@@ -28,6 +28,29 @@ TEST_P(LevelOneStars, SayHowTheLevelWasWon) {
     EXPECT_EQ(r.out.find("(failed)"), std::string::npos) << r.out;
 }
 
+// The level map shows what the best win earned: after a win with a hint, level 1's tile holds
+// two stars and the next level's tile, now current, none.
+TEST(LevelSelectionStars, ShowTheBestWinOfEachFinishedLevel) {
+    TempDirectory dir;
+    std::string tileStars;
+    for (int tile = 1; tile <= 2; ++tile)
+        for (int star = 1; star <= 3; ++star)
+            tileStars += "assert-active LevelSelectionPopup/Levels/Level" + std::to_string(tile) +
+                         "/EarnedStars/Star" + std::to_string(star) +
+                         (tile == 1 && star <= 2 ? " true\n" : " false\n");
+    GameRun r = playFromTheSplash(
+        dir, 100, 1,
+        "tap HUD/HintButton\nwait-active HUD/HintMarker 2\ntap Level1/HivePin\n"
+        "wait-state LEVEL_COMPLETE 20\nwait-active LevelCompletePopup/ContinueParent/HomeButton 5\n"
+        "tap LevelCompletePopup/ContinueParent/HomeButton\nwait-state MAINMENU 20\nwait-ad-gone 10\n"
+        "wait-active Canvas/WelcomePopup/ContinueButton 5\ntap Canvas/WelcomePopup/ContinueButton\n"
+        "wait-frames 2\ntap Canvas/BottomBar/LevelsButton\nwait-state LEVEL_SELECTION 5\n"
+        "wait-active LevelSelectionPopup/Levels/Level29 2\nwait-frames 2\n" +
+            tileStars);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("(failed)"), std::string::npos) << r.out;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Players, LevelOneStars,
     ::testing::Values(
