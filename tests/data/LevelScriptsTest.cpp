@@ -48,7 +48,8 @@ int levelForTemplate(int templateNumber) {
     return templateNumber;
 }
 
-// Every LevelN-solution.txt and LevelN-failing.txt under data/Scripts.
+// Every LevelN-solution.txt and LevelN-failing.txt under data/Scripts, and every
+// LevelN-solution-WAY.txt or LevelN-failing-WAY.txt: another way to the same end.
 std::vector<LevelScript> levelScripts() {
     std::vector<LevelScript> out;
     for (const auto& entry : fs::directory_iterator(kScripts)) {
