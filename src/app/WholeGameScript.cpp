@@ -108,8 +108,9 @@ void WholeGameScript::writeTileChecks(int savedLevel, std::ostream& out) {
         shows("GreenStar", completed);
         shows("OrangeStars", false);
         shows("Lock", !completed && !current);
-        // Every level of this run is won at the first try without a hint.
-        for (const char* star : {"EarnedStars/Star1", "EarnedStars/Star2", "EarnedStars/Star3"})
+        // Every level of this run is won at the first try without a hint: three stars lit.
+        for (const char* star :
+             {"EarnedStars", "EarnedStars/Star1", "EarnedStars/Star2", "EarnedStars/Star3"})
             shows(star, completed);
     }
 }

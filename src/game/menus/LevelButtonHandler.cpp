@@ -24,6 +24,7 @@ PH_COMPONENT(LevelButtonHandler) {
     t.field("GreenStar", &LevelButtonHandler::GreenStar);
     t.field("OrangeStars", &LevelButtonHandler::OrangeStars);
     t.field("lockMark", &LevelButtonHandler::lockMark);
+    t.field("earnedStarsRow", &LevelButtonHandler::earnedStarsRow);
     t.field("earnedStars", &LevelButtonHandler::earnedStars);
     t.op("OnButtonPressed", &LevelButtonHandler::OnButtonPressed);
     t.op("OnLockedPressed", &LevelButtonHandler::OnLockedPressed);
@@ -87,7 +88,9 @@ void LevelButtonHandler::onFirstFrame() {
     apply(OrangeStars, look.orange);
     if (button) button->interactable = look.interactable;
     if (lockMark) lockMark->setActive(!look.interactable);
-    const int stars = levelNo < saved ? PreferenceHandler::bestStars(levelNo) : 0;
+    const bool completed = levelNo < saved;
+    apply(earnedStarsRow, completed ? Show::show : Show::hide);
+    const int stars = completed ? PreferenceHandler::bestStars(levelNo) : 0;
     for (std::size_t i = 0; i < earnedStars.size(); ++i)
         if (earnedStars[i]) earnedStars[i]->setActive(static_cast<int>(i) < stars);
 }

@@ -27,7 +27,9 @@ public:
     engine::SpriteArt currentSprite;
     engine::Ref<engine::Object> GreenStar;
     engine::Ref<engine::Object> OrangeStars;
-    // On a completed level, as many of these as its best win earned, first to last.
+    // On a completed level the row shows, with as many of its stars lit as the level's
+    // best win earned, first to last.
+    engine::Ref<engine::Object> earnedStarsRow;
     std::vector<engine::Ref<engine::Object>> earnedStars;
     // The padlock over a locked level; tapping it says when the level opens.
     engine::Ref<engine::Object> lockMark;

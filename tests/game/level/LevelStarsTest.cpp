@@ -29,10 +29,11 @@ TEST_P(LevelOneStars, SayHowTheLevelWasWon) {
 }
 
 // The level map shows what the best win earned: after a win with a hint, level 1's tile holds
-// two stars and the next level's tile, now current, none.
+// two of its three stars lit and the next level's tile, now current, no row of stars.
 TEST(LevelSelectionStars, ShowTheBestWinOfEachFinishedLevel) {
     TempDirectory dir;
-    std::string tileStars;
+    std::string tileStars = "assert-active LevelSelectionPopup/Levels/Level1/EarnedStars true\n"
+                            "assert-active LevelSelectionPopup/Levels/Level2/EarnedStars false\n";
     for (int tile = 1; tile <= 2; ++tile)
         for (int star = 1; star <= 3; ++star)
             tileStars += "assert-active LevelSelectionPopup/Levels/Level" + std::to_string(tile) +
