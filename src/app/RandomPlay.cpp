@@ -109,9 +109,17 @@ public:
     Player(engine::Engine& eng, GameSystems& systems, engine::SimulatedAds& ads,
            engine::SimulatedConsent& consent, const std::function<void()>& afterFrame,
            const RandomPlayOptions& o)
-        : eng_(eng), systems_(systems), ads_(ads), consent_(consent), afterFrame_(afterFrame),
-          options_(o), rng_(o.seed), screen_(engine::Screen::size()), watchdog_(o.watchdogSeconds, o.seed),
-          input_(systems.input()), coins_(PreferenceHandler::coins()),
+        : eng_(eng),
+          systems_(systems),
+          ads_(ads),
+          consent_(consent),
+          afterFrame_(afterFrame),
+          options_(o),
+          rng_(o.seed),
+          screen_(engine::Screen::size()),
+          watchdog_(o.watchdogSeconds, o.seed),
+          input_(systems.input()),
+          coins_(PreferenceHandler::coins()),
           trust_(eng, input_, ads, consent) {}
 
     RandomPlayReport run() {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
-#include "support/TempDirectory.h"
+#include "support/TextFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -36,12 +36,14 @@ std::string codeOnly(const std::string& s) {
         } else if (s.compare(i, 2, "/*") == 0) {
             end = s.find("*/", i + 2);
             end = end == std::string::npos ? end : end + 2;
-        } else if (s.compare(i, 2, "R\"") == 0 && (i == 0 || !std::isalnum(s[i - 1]))) {
+        } else if (s.compare(i, 2, "R\"") == 0 &&
+                   (i == 0 || !std::isalnum(static_cast<unsigned char>(s[i - 1])))) {
             const std::size_t open = s.find('(', i);
             const std::string close = ")" + s.substr(i + 2, open - i - 2) + "\"";
             end = s.find(close, open);
             end = end == std::string::npos ? end : end + close.size();
-        } else if (c == '"' || (c == '\'' && (i == 0 || !std::isalnum(s[i - 1])))) {
+        } else if (c == '"' ||
+                   (c == '\'' && (i == 0 || !std::isalnum(static_cast<unsigned char>(s[i - 1]))))) {
             while (end < s.size() && s[end] != c) end += s[end] == '\\' ? 2 : 1;
             ++end;
         } else {
@@ -69,8 +71,11 @@ enum class Opens { Scope, Function, Other };
 Opens opens(std::string head) {
     head = trimmed(head);
     // operator= and its kin are names, not assignments.
-    for (auto at = head.find("operator"); at != std::string::npos; at = head.find("operator", at + 1))
-        for (std::size_t k = at + 8; k < head.size() && head[k] != '(' && !std::isalnum(head[k]); ++k)
+    for (auto at = head.find("operator"); at != std::string::npos;
+         at = head.find("operator", at + 1))
+        for (std::size_t k = at + 8; k < head.size() && head[k] != '(' &&
+                                     !std::isalnum(static_cast<unsigned char>(head[k]));
+             ++k)
             head[k] = '_';
     if (head.starts_with("template")) {
         const auto close = head.find('>');
@@ -131,13 +136,6 @@ std::string longFunctions(const std::string& file, const std::string& source, in
     return found;
 }
 
-std::string read(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string longFunctionsUnder(const fs::path& root, int limit) {
     std::string found;
     std::vector<fs::path> files;
@@ -146,7 +144,7 @@ std::string longFunctionsUnder(const fs::path& root, int limit) {
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const fs::path& f : files)
-        found += longFunctions(f.lexically_relative(root).generic_string(), read(f), limit);
+        found += longFunctions(f.lexically_relative(root).generic_string(), readTextFile(f), limit);
     return found;
 }
 
@@ -175,18 +173,22 @@ TEST(FunctionLength, ScannerFindsLongBodiesOnly) {
         "namespace {\n"
         "const char* kTable[] = {\"{\", \"}\"};\n"
         "int shortOne(int a = 1) {\n  return a;\n}\n"
-        "template <class T>\nT longFree(T t) " + body(4) +
+        "template <class T>\nT longFree(T t) " +
+        body(4) +
         "}  // namespace\n"
         "struct Player : Base {\n"
         "    Player() : a{1}, b(2) {}\n"
-        "    Player& operator=(const Player&) " + body(5) +
-        "    void run() const noexcept " + body(3) +
+        "    Player& operator=(const Player&) " +
+        body(5) + "    void run() const noexcept " + body(3) +
         "};\n"
-        "auto lambda = [](int x) " + body(9) + ";\n"
+        "auto lambda = [](int x) " +
+        body(9) +
+        ";\n"
         "enum class Kind { A, B };\n"
         "/* int commented() { */\n"
         "const char* raw = R\"x({ not code )\" })x\";\n"
-        "void Player::inOut() " + body(6);
+        "void Player::inOut() " +
+        body(6);
     EXPECT_EQ(longFunctions("a.cpp", source, 3),
               "a.cpp:9: longFree, 4 lines\n"
               "a.cpp:16: operator=, 5 lines\n"
