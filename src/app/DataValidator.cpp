@@ -93,19 +93,11 @@ void check(const engine::DataFolder& folder, const fs::path& file, std::ostream&
     report(found, out, tally);
 }
 
-}  // namespace
-
-int DataValidator::validate(const fs::path& dataRoot, std::ostream& out) {
-    std::error_code ec;
-    if (!fs::is_directory(dataRoot, ec)) {
-        out << dataRoot.string() << ": not a folder\n";
-        return 1;
-    }
-    const engine::DataFolder folder(dataRoot);
-    const fs::path& root = folder.root();
-    // Without exceptions: a link loop or an unreadable folder is a finding, not an abort.
+// Every data file under the folder, in a stable order. Without exceptions: a link loop or an
+// unreadable folder is a finding, not an abort.
+std::vector<fs::path> dataFiles(const fs::path& root, std::ostream& out, Tally& tally) {
     std::vector<fs::path> files;
-    Tally tally;
+    std::error_code ec;
     for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec),
          end;
          !ec && it != end; it.increment(ec))
@@ -115,21 +107,35 @@ int DataValidator::validate(const fs::path& dataRoot, std::ostream& out) {
         ++tally.errors;
     }
     std::sort(files.begin(), files.end());
-    int checked = 0;
-    for (auto& file : files) {
-        ++checked;
-        check(folder, file, out, tally);
-    }
-    if (checked == 0) {
-        // An empty or mistyped folder is not a data set that passed.
-        out << dataRoot.string() << ": no data files found\n";
-        return 1;
-    }
+    return files;
+}
+
+void summarise(std::size_t checked, const Tally& tally, std::ostream& out) {
     out << checked << (checked == 1 ? " file" : " files") << " checked, " << tally.errors
         << (tally.errors == 1 ? " error" : " errors");
     if (tally.warnings)
         out << ", " << tally.warnings << (tally.warnings == 1 ? " warning" : " warnings");
     out << "\n";
+}
+
+}  // namespace
+
+int DataValidator::validate(const fs::path& dataRoot, std::ostream& out) {
+    std::error_code ec;
+    if (!fs::is_directory(dataRoot, ec)) {
+        out << dataRoot.string() << ": not a folder\n";
+        return 1;
+    }
+    const engine::DataFolder folder(dataRoot);
+    Tally tally;
+    const std::vector<fs::path> files = dataFiles(folder.root(), out, tally);
+    if (files.empty()) {
+        // An empty or mistyped folder is not a data set that passed.
+        out << dataRoot.string() << ": no data files found\n";
+        return 1;
+    }
+    for (const fs::path& file : files) check(folder, file, out, tally);
+    summarise(files.size(), tally, out);
     return tally.errors;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -101,93 +102,135 @@ bool paidByTheRules(long long delta) {
     return PreferenceHandler::coins() == PreferenceHandler::kMaxCoins;
 }
 
+// One run of the random player: its dice, the checks after every frame, and the inputs it
+// chooses from. The dice are drawn in a fixed order, so a seed replays the same run.
+class Player {
+public:
+    Player(engine::Engine& eng, GameSystems& systems, engine::SimulatedAds& ads,
+           engine::SimulatedConsent& consent, const std::function<void()>& afterFrame,
+           const RandomPlayOptions& o)
+        : eng_(eng),
+          systems_(systems),
+          ads_(ads),
+          consent_(consent),
+          afterFrame_(afterFrame),
+          options_(o),
+          rng_(o.seed),
+          screen_(engine::Screen::size()),
+          watchdog_(o.watchdogSeconds, o.seed),
+          input_(systems.input()),
+          coins_(PreferenceHandler::coins()),
+          trust_(eng, input_, ads, consent) {}
+
+    RandomPlayReport run() {
+        for (; report_.inputs < options_.inputs && report_.violations.empty(); ++report_.inputs) {
+            oneInput(static_cast<int>(rng_() % 100));
+            // Then the game runs on for a moment, sometimes long enough to play out.
+            const int frames = chance(10) ? 240 : 1 + static_cast<int>(rng_() % 30);
+            for (int i = 0; i < frames && report_.violations.empty(); ++i) frame();
+        }
+        if (paused_) systems_.applicationPause(false);
+        return report_;
+    }
+
+private:
+    bool chance(int percent) { return static_cast<int>(rng_() % 100) < percent; }
+    std::size_t pick(std::size_t n) { return static_cast<std::size_t>(rng_() % n); }
+    engine::Vec2 pixel() {
+        return engine::Vec2{static_cast<float>(rng_() % static_cast<unsigned>(screen_.x)),
+                            static_cast<float>(rng_() % static_cast<unsigned>(screen_.y))};
+    }
+
+    void violation(const std::string& what) {
+        report_.violations.push_back("seed " + std::to_string(options_.seed) + ", input " +
+                                     std::to_string(report_.inputs) + ": " + what);
+    }
+
+    void frame() {
+        trust_.beforeFrame();
+        eng_.frame(HeadlessDriver::kStep);
+        if (auto broken = trust_.afterFrame()) violation(*broken);
+        if (afterFrame_) afterFrame_();
+        ++report_.frames;
+        watchdog_.beat(report_.inputs);
+        report_.scenes.insert(eng_.sceneName());
+        if (auto* m = GameStateManager::Instance; m && m->states.empty())
+            violation("the state stack is empty");
+        long long now = PreferenceHandler::coins();
+        if (!paidByTheRules(now - coins_))
+            violation("coins went from " + std::to_string(coins_) + " to " + std::to_string(now));
+        coins_ = now;
+    }
+
+    // Something the player can touch: a button, or an object with a collider, on screen.
+    std::optional<engine::Vec2> target() {
+        std::vector<engine::Object*> objects;
+        for (auto* b : eng_.findComponents<engine::Button>()) objects.push_back(&b->object());
+        for (auto* c : eng_.findComponents<engine::Collider>()) objects.push_back(&c->object());
+        if (objects.empty()) return std::nullopt;
+        std::string error;
+        return screenPointOf(eng_, *objects[pick(objects.size())], error);
+    }
+
+    void tap(engine::Vec2 p) {
+        input_.pushPointerPressed(p);
+        frame();
+        input_.pushPointerReleased(p);
+    }
+
+    void drag() {
+        engine::Vec2 from = target().value_or(pixel()), to = pixel();
+        input_.pushPointerPressed(from);
+        for (int step = 1; step <= 5; ++step) {
+            frame();
+            input_.pushPointerMoved(from + (to - from) * (static_cast<float>(step) / 5));
+        }
+        input_.pushPointerReleased(to);
+    }
+
+    void oneInput(int kind) {
+        if (kind < 40) {  // a tap on something, or anywhere
+            auto at = chance(80) ? target() : std::nullopt;
+            tap(at ? *at : pixel());
+        } else if (kind < 52) {
+            tap(pixel());
+        } else if (kind < 62) {
+            drag();
+        } else if (kind < 72) {
+            input_.pushBackKey();
+            trust_.backKeyPushed();
+        } else if (kind < 82) {  // the advert on screen: closed, watched, or left running
+            if (ads_.isShowing()) (void)(chance(50) ? ads_.closeCurrent() : ads_.watchToEnd());
+        } else if (kind < 88) {
+            if (consent_.pendingForm())
+                (void)(chance(70) ? consent_.answerConsent() : consent_.answerDoNotConsent());
+        } else if (kind < 92) {  // the application sent to the background and back
+            paused_ = !paused_;
+            systems_.applicationPause(paused_);
+        }
+    }
+
+    engine::Engine& eng_;
+    GameSystems& systems_;
+    engine::SimulatedAds& ads_;
+    engine::SimulatedConsent& consent_;
+    const std::function<void()>& afterFrame_;
+    const RandomPlayOptions& options_;
+    RandomPlayReport report_;
+    std::mt19937_64 rng_;
+    const engine::Vec2 screen_;
+    Watchdog watchdog_;
+    engine::Input& input_;
+    bool paused_ = false;
+    long long coins_;
+    TrustChecks trust_;
+};
+
 }  // namespace
 
 RandomPlayReport RandomPlay::run(engine::Engine& eng, GameSystems& systems,
                                  engine::SimulatedAds& ads, engine::SimulatedConsent& consent,
                                  const std::function<void()>& afterFrame,
                                  const RandomPlayOptions& o) {
-    RandomPlayReport report;
-    std::mt19937_64 rng(o.seed);
-    auto chance = [&](int percent) { return static_cast<int>(rng() % 100) < percent; };
-    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
-    const engine::Vec2 screen = engine::Screen::size();
-    auto pixel = [&] {
-        return engine::Vec2{static_cast<float>(rng() % static_cast<unsigned>(screen.x)),
-                            static_cast<float>(rng() % static_cast<unsigned>(screen.y))};
-    };
-    Watchdog watchdog(o.watchdogSeconds, o.seed);
-    engine::Input& input = systems.input();
-    bool paused = false;
-    long long coins = PreferenceHandler::coins();
-
-    auto violation = [&](const std::string& what) {
-        report.violations.push_back("seed " + std::to_string(o.seed) + ", input " +
-                                    std::to_string(report.inputs) + ": " + what);
-    };
-    TrustChecks trust(eng, input, ads, consent);
-    auto frame = [&] {
-        trust.beforeFrame();
-        eng.frame(HeadlessDriver::kStep);
-        if (auto broken = trust.afterFrame()) violation(*broken);
-        if (afterFrame) afterFrame();
-        ++report.frames;
-        watchdog.beat(report.inputs);
-        report.scenes.insert(eng.sceneName());
-        if (auto* m = GameStateManager::Instance; m && m->states.empty())
-            violation("the state stack is empty");
-        long long now = PreferenceHandler::coins();
-        if (!paidByTheRules(now - coins))
-            violation("coins went from " + std::to_string(coins) + " to " + std::to_string(now));
-        coins = now;
-    };
-    // Something the player can touch: a button, or an object with a collider, on screen.
-    auto target = [&]() -> std::optional<engine::Vec2> {
-        std::vector<engine::Object*> objects;
-        for (auto* b : eng.findComponents<engine::Button>()) objects.push_back(&b->object());
-        for (auto* c : eng.findComponents<engine::Collider>()) objects.push_back(&c->object());
-        if (objects.empty()) return std::nullopt;
-        std::string error;
-        return screenPointOf(eng, *objects[pick(objects.size())], error);
-    };
-
-    for (; report.inputs < o.inputs && report.violations.empty(); ++report.inputs) {
-        const int kind = static_cast<int>(rng() % 100);
-        if (kind < 40) {  // a tap on something, or anywhere
-            auto at = chance(80) ? target() : std::nullopt;
-            engine::Vec2 p = at ? *at : pixel();
-            input.pushPointerPressed(p);
-            frame();
-            input.pushPointerReleased(p);
-        } else if (kind < 52) {
-            engine::Vec2 p = pixel();
-            input.pushPointerPressed(p);
-            frame();
-            input.pushPointerReleased(p);
-        } else if (kind < 62) {  // a drag
-            engine::Vec2 from = target().value_or(pixel()), to = pixel();
-            input.pushPointerPressed(from);
-            for (int step = 1; step <= 5; ++step) {
-                frame();
-                input.pushPointerMoved(from + (to - from) * (static_cast<float>(step) / 5));
-            }
-            input.pushPointerReleased(to);
-        } else if (kind < 72) {
-            input.pushBackKey();
-            trust.backKeyPushed();
-        } else if (kind < 82) {  // the advert on screen: closed, watched, or left running
-            if (ads.isShowing()) (void)(chance(50) ? ads.closeCurrent() : ads.watchToEnd());
-        } else if (kind < 88) {
-            if (consent.pendingForm())
-                (void)(chance(70) ? consent.answerConsent() : consent.answerDoNotConsent());
-        } else if (kind < 92) {  // the application sent to the background and back
-            paused = !paused;
-            systems.applicationPause(paused);
-        }
-        // Then the game runs on for a moment, sometimes long enough to play out.
-        const int frames = chance(10) ? 240 : 1 + static_cast<int>(rng() % 30);
-        for (int i = 0; i < frames && report.violations.empty(); ++i) frame();
-    }
-    if (paused) systems.applicationPause(false);
-    return report;
+    return Player(eng, systems, ads, consent, afterFrame, o).run();
 }

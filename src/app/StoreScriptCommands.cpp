@@ -46,10 +46,9 @@ std::string wearingDifference(const engine::Drawable& figure, const Style& s) {
     return {};
 }
 
-}  // namespace
-
-void addStoreScriptCommands(ScriptRunner& runner, engine::SimulatedBilling* billing) {
-    const std::vector<ScriptRunner::Verb> table = {
+// Buying and wearing, as the player does through the store and the shop.
+std::vector<ScriptRunner::Verb> purchaseVerbs() {
+    return {
         {"buy", "buy ID", "a store offer, or a style through the open shop", 1, 1,
          [](Context& c) {
              const std::string& id = c.step.args[0];
@@ -84,6 +83,12 @@ void addStoreScriptCommands(ScriptRunner& runner, engine::SimulatedBilling* bill
              InAppStore::Instance->Restore();
              return Outcome::Next;
          }},
+    };
+}
+
+// How the simulated store answers, and waiting for it.
+std::vector<ScriptRunner::Verb> storeAnswerVerbs(engine::SimulatedBilling* billing) {
+    return {
         {"store-next", "store-next purchased|cancelled|failed|pending",
          "how the store answers the next purchase", 1, 1,
          [billing](Context& c) {
@@ -115,6 +120,11 @@ void addStoreScriptCommands(ScriptRunner& runner, engine::SimulatedBilling* bill
          [](const std::vector<std::string>& a) -> std::string {
              return a.empty() || ScriptRunner::duration(a[0]) ? "" : "usage: wait-store [TIMEOUT]";
          }},
+    };
+}
+
+std::vector<ScriptRunner::Verb> ownershipChecks() {
+    return {
         {"assert-wearing", "assert-wearing PATH STYLE",
          "the figure at PATH is drawn in a child's style", 2, 2,
          [](Context& c) {
@@ -146,5 +156,11 @@ void addStoreScriptCommands(ScriptRunner& runner, engine::SimulatedBilling* bill
              return knownId(a);
          }},
     };
-    for (const auto& v : table) runner.addVerb(v);
+}
+
+}  // namespace
+
+void addStoreScriptCommands(ScriptRunner& runner, engine::SimulatedBilling* billing) {
+    for (const auto& table : {purchaseVerbs(), storeAnswerVerbs(billing), ownershipChecks()})
+        for (const auto& v : table) runner.addVerb(v);
 }

@@ -69,6 +69,14 @@ std::optional<std::string> TrustChecks::afterFrame() {
     if ((pausedBefore_ || adBefore_) && now != timeBefore_)
         return std::string("game time ran while ") + (pausedBefore_ ? "paused" : "an advert covered the game");
 
+    if (auto broken = stackBroken()) return broken;
+    if (auto broken = tapBroken()) return broken;
+    if (auto broken = levelCoinsBroken()) return broken;
+    return deadScreen(now);
+}
+
+// The state stack agrees with the scene and with what the player did.
+std::optional<std::string> TrustChecks::stackBroken() const {
     if (onStack(GameState::GAME_QUIT) && !quitBefore_ && !backThisFrame_)
         return std::string("the quit question came without the back key");
     const std::string scene = engine_.sceneName();
@@ -86,7 +94,11 @@ std::optional<std::string> TrustChecks::afterFrame() {
             }))
             return std::string("a result was pushed above the pause");
     }
+    return std::nullopt;
+}
 
+// A tap lands only where nothing covers the game.
+std::optional<std::string> TrustChecks::tapBroken() const {
     if (input_.pointerPressedThisFrame() || input_.pointerReleasedThisFrame()) {
         const bool reached = input_.pressedCollider() != nullptr;
         const bool opened = openPieces() > openBefore_;
@@ -101,7 +113,11 @@ std::optional<std::string> TrustChecks::afterFrame() {
             return "a tap reached " + input_.pressedCollider()->object().name() +
                    " under the " + std::string(toString(topBefore_)) + " screen";
     }
+    return std::nullopt;
+}
 
+// A level pays what its win popup shows.
+std::optional<std::string> TrustChecks::levelCoinsBroken() {
     // A new level: its coins are counted from here.
     const bool level = !engine_.findComponents<GameplayManager>().empty();
     if (level && !inLevel_) {
@@ -137,9 +153,12 @@ std::optional<std::string> TrustChecks::afterFrame() {
             }
         }
     }
+    return std::nullopt;
+}
 
+std::optional<std::string> TrustChecks::deadScreen(double now) {
     // The level is over (no pause button) and nothing came over it: a dead screen after a while.
-    const bool over = level && top() == GameState::GAMEPLAY && HUD::_instance &&
+    const bool over = inLevel_ && top() == GameState::GAMEPLAY && HUD::_instance &&
                       !HUD::_instance->PauseOffered();
     if (!over) {
         overSince_.reset();

@@ -36,6 +36,11 @@ public:
 
 private:
     int openPieces() const;
+    // The steps of afterFrame, in its order; each the first broken promise it sees.
+    std::optional<std::string> stackBroken() const;
+    std::optional<std::string> tapBroken() const;
+    std::optional<std::string> levelCoinsBroken();
+    std::optional<std::string> deadScreen(double now);
 
     engine::Engine& engine_;
     engine::Input& input_;
