@@ -144,13 +144,23 @@ void curve(benchmark::State& state, int count, How how, bool drops) {
         wall("Floor", {0, -0.25f}, {inner + 1.2f, 0.5f});
         wall("Left", {-inner / 2 - 0.35f, walls / 2 - 0.25f}, {0.5f, walls});
         wall("Right", {inner / 2 + 0.35f, walls / 2 - 0.25f}, {0.5f, walls});
-        engine::Object& source = e.createObject("Water");
-        source.transform().setPosition({0, 1 + height / 2, 0});
-        auto* emitter = source.addComponent<ParticleEmitter>();
-        emitter->prefab = "Prefabs/Particles/WaterDrop";
-        emitter->count = count;
-        emitter->area = {inner, height};
-        emitter->spacing = spacing;
+        // One emitter makes at most a level's worth; a bigger pour stacks several.
+        const int sources =
+            (count + ParticleEmitter::kMostPerLevel - 1) / ParticleEmitter::kMostPerLevel;
+        float bottom = 1;
+        for (int k = 0, left = count; k < sources; ++k) {
+            const int each = (left + sources - k - 1) / (sources - k);
+            left -= each;
+            const float h = static_cast<float>((each + columns - 1) / columns) * spacing;
+            engine::Object& source = e.createObject("Water");
+            source.transform().setPosition({0, bottom + h / 2, 0});
+            bottom += h + spacing;
+            auto* emitter = source.addComponent<ParticleEmitter>();
+            emitter->prefab = "Prefabs/Particles/WaterDrop";
+            emitter->count = each;
+            emitter->area = {inner, h};
+            emitter->spacing = spacing;
+        }
         e.frame(kStep);
         if (how == How::NoRest || how == How::Spread)
             for (auto* rb : e.findComponents<engine::Rigidbody2D>()) rb->setFreezeAtRest(false);
@@ -314,7 +324,7 @@ void heaviestLevel(benchmark::State& state, int width, int height, bool drops) {
 
 const bool registered = [] {
     // Bodies past 4,000 take minutes a case.
-    for (int n : {250, 500, 750, 1000, 1500, 2000, 4000, ParticleEmitter::kMostPerLevel}) {
+    for (int n : {250, 500, 750, 1000, 1500, 2000, 4000, ParticleEmitter::kMostPerLevel, 8000}) {
         for (bool drops : {false, true}) {
             if (!drops && n > 4000) continue;
             for (auto [how, name] :

@@ -18,6 +18,9 @@ constexpr float kStiffness = 0.8f;
 constexpr float kViscosity = 0.08f;
 // Touching within this gap, as Box2D's contacts do.
 constexpr float kSlop = 0.005f;
+// A touch ends only past this gap: a drop trembling in a pile would otherwise part from and
+// meet its neighbours and the floor again every step, each time an event for game code.
+constexpr float kPartGap = 0.03f;
 // Within this of one place for half a second is at rest (a walk's pace, 5 cm/s, and slower);
 // faster than kImpactSpeed wakes what it hits.
 constexpr float kRestDrift = 0.025f;
@@ -499,19 +502,23 @@ void DropSolver::updateTouches() {
         auto mine = [&](const Drop& b) {
             return b.resting || static_cast<std::uint32_t>(b.entry->drop) > i;
         };
+        wasDrops.clear();
+        for (PhysicsEntry* e : a.drops)
+            if (mine(of(*e))) wasDrops.push_back(e);
+        std::sort(wasDrops.begin(), wasDrops.end());
         nowDrops.clear();
         eachNeighbour(i, [&](std::uint32_t j) {
             Drop& b = drops_[j];
             if (j == i || !mine(b)) return;
             const Vec2 o = a.p - b.p;
-            const float reach = a.r + b.r + kSlop;
-            if (dot(o, o) < reach * reach) nowDrops.push_back(b.entry);
+            const float d2 = dot(o, o);
+            const float meets = a.r + b.r + kSlop, keeps = a.r + b.r + kPartGap;
+            if (d2 < meets * meets ||
+                (d2 < keeps * keeps &&
+                 std::binary_search(wasDrops.begin(), wasDrops.end(), b.entry)))
+                nowDrops.push_back(b.entry);
         });
         std::sort(nowDrops.begin(), nowDrops.end());
-        wasDrops.clear();
-        for (PhysicsEntry* e : a.drops)
-            if (mine(of(*e))) wasDrops.push_back(e);
-        std::sort(wasDrops.begin(), wasDrops.end());
         auto begin = [&](PhysicsEntry* e) {
             Drop& b = of(*e);
             a.drops.push_back(e);
@@ -544,18 +551,23 @@ void DropSolver::updateTouches() {
             }
         }
 
+        std::sort(a.fixtures.begin(), a.fixtures.end());
         nowFixtures.clear();
         for (std::uint32_t k = shapeStart_[i]; k < shapeStart_[i + 1]; ++k) {
             b2Fixture* f = shapes_[k];
             Vec2 n, point;
             float depth = 0;
             // A volume is entered by overlapping it, a shape is touched within the slop.
-            if (meet(*f, a.p, a.r, n, depth, point) && (!f->IsSensor() || depth > 0))
+            if (f->IsSensor()) {
+                if (meet(*f, a.p, a.r, n, depth, point) && depth > 0) nowFixtures.push_back(f);
+                continue;
+            }
+            const bool had = std::binary_search(a.fixtures.begin(), a.fixtures.end(), f);
+            if (meet(*f, a.p, had ? a.r + kPartGap - kSlop : a.r, n, depth, point))
                 nowFixtures.push_back(f);
         }
         std::sort(nowFixtures.begin(), nowFixtures.end());
         nowFixtures.erase(std::unique(nowFixtures.begin(), nowFixtures.end()), nowFixtures.end());
-        std::sort(a.fixtures.begin(), a.fixtures.end());
         for (b2Fixture* f : a.fixtures)
             if (!std::binary_search(nowFixtures.begin(), nowFixtures.end(), f)) {
                 if (PhysicsSlot* s = slotOf(f)) contacts_.untouch(a.slot, s);

@@ -42,7 +42,7 @@ PhysicsContacts::Pair* PhysicsContacts::touched(PhysicsSlot* sa, PhysicsSlot* sb
     }
     if (!p.queued) {
         p.queued = true;
-        changed_.push_back(key);
+        changed_.emplace_back(key, &p);
     }
     return p.count++ == 0 ? &p : nullptr;
 }
@@ -104,7 +104,7 @@ void PhysicsContacts::untouch(PhysicsSlot* sa, PhysicsSlot* sb) {
     --p.count;
     if (!p.queued) {
         p.queued = true;
-        changed_.push_back(key);
+        changed_.emplace_back(key, &p);
     }
 }
 
@@ -164,20 +164,19 @@ void PhysicsContacts::dispatch() {
     auto keys = std::move(changed_);
     changed_.clear();
     std::vector<Event> events;
-    for (const PairKey& key : keys) {
-        auto it = pairs_.find(key);
-        if (it == pairs_.end()) continue;
-        Pair& p = it->second;
+    events.reserve(keys.size());
+    for (const auto& [key, pair] : keys) {
+        Pair& p = *pair;
         p.queued = false;
         if (p.count > 0 && !p.reported) {
             p.reported = true;
             events.push_back(
-                {p.a, p.b, key, true, p.trigger, p.point, p.normal, p.relativeVelocity});
+                {p.a, p.b, &p, true, p.trigger, p.point, p.normal, p.relativeVelocity});
         } else if (p.count <= 0) {
             if (p.delivered)
                 events.push_back(
-                    {p.a, p.b, key, false, p.trigger, p.point, p.normal, p.relativeVelocity});
-            pairs_.erase(it);
+                    {p.a, p.b, nullptr, false, p.trigger, p.point, p.normal, p.relativeVelocity});
+            pairs_.erase(key);
         }
     }
     std::vector<Ref<Component>> receivers;
@@ -190,7 +189,7 @@ void PhysicsContacts::deliver(const Event& ev, std::vector<Ref<Component>>& rece
     if (!a || !b) return;
     if (ev.enter) {
         if (!takesPart(*a) || !takesPart(*b)) return;
-        if (auto it = pairs_.find(ev.key); it != pairs_.end()) it->second.delivered = true;
+        ev.pair->delivered = true;
     }
     const Hook hook = hookFor(kind_, ev.trigger, ev.enter);
     const Vec3 point{ev.point.x, ev.point.y, 0};

@@ -42,7 +42,8 @@ public:
     };
     struct Event {
         Ref<Collider> a, b;
-        PairKey key;
+        // The pair of an enter, still held while events are delivered; null for an exit.
+        Pair* pair;
         bool enter;
         bool trigger;
         Vec2 point, normal, relativeVelocity;
@@ -81,7 +82,9 @@ private:
 
     PhysicsKind kind_;
     std::unordered_map<PairKey, Pair, PairHash> pairs_;
-    std::vector<PairKey> changed_;
+    // Pairs changed since the last dispatch, each once; a map's elements stay where they are
+    // until erased, which only dispatch does.
+    std::vector<std::pair<PairKey, Pair*>> changed_;
     std::vector<ManualPair> manual_;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "support/ContactProbe.h"
 
 using namespace engine;
 
@@ -33,7 +34,7 @@ protected:
         return o;
     }
     // A cup 2 m wide with rows of drops 0.1 m across, from just above its floor.
-    void cupOfDrops(int count) {
+    void cupOfDrops(int count, bool rests = true) {
         box("Left", {-1.25f, 1.5f}, {0.5f, 4});
         box("Right", {1.25f, 1.5f}, {0.5f, 4});
         box("Floor", {0, -0.25f}, {3, 0.5f});
@@ -43,7 +44,7 @@ protected:
             d.addComponent<CircleCollider2D>()->radius = 0.05f;
             auto* rb = d.addComponent<Rigidbody2D>();
             rb->asDrop = true;
-            rb->freezeAtRest = true;
+            rb->freezeAtRest = rests;
             drops.push_back(&d);
         }
     }
@@ -73,6 +74,36 @@ TEST_F(DropSolverTest, ABodyLandingOnDropsIsHeldUpAndPushesThemAside) {
     // It floats on the drops rather than falling through them to the floor.
     EXPECT_GT(crate.transform().position().y, 0.5f);
     EXPECT_LT(crate.transform().position().y, 2.0f);
+}
+
+// A pile that never rests trembles as its drops push each other: its touches hold rather
+// than ending and beginning again, yet a drop taken out of it parts from all of them.
+TEST_F(DropSolverTest, ATremblingPileKeepsItsTouchesAndADropTakenOutPartsFromThem) {
+    cupOfDrops(190, false);
+    std::vector<ContactProbe*> probes;
+    for (Object* d : drops) probes.push_back(d->addComponent<ContactProbe>());
+    run(2);
+    auto events = [&] {
+        std::size_t n = 0;
+        for (ContactProbe* p : probes) n += p->seen.size();
+        return n;
+    };
+    auto touching = [&](ContactProbe& p) {
+        int n = 0;
+        for (const std::string& s : p.seen) n += s.starts_with("2D:collisionEnter") ? 1 : -1;
+        return n;
+    };
+    const std::size_t settled = events();
+    run(1);
+    EXPECT_EQ(physics.awakeBodyCount(PhysicsKind::TwoD), 190u);
+    // It still shifts a little, but not every drop parts and meets its neighbours each second
+    // (600 events a second if touches end at the first gap).
+    EXPECT_LT(events() - settled, 300u) << "touches churned in a still pile";
+    for (ContactProbe* p : probes) ASSERT_GT(touching(*p), 0) << "a drop in the pile touches";
+
+    drops[0]->transform().setPosition({5, 5, 0});
+    run(0.1f);
+    EXPECT_EQ(touching(*probes[0]), 0);
 }
 
 }  // namespace
